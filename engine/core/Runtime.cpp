@@ -1,0 +1,117 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(RuntimeOptions options) : m_options(options), m_previous(g_current) { g_current = this; }
+
+Runtime::~Runtime() {
+    // Behaviours may reach systems while they are destroyed, so the scene goes first.
+    m_routines.Clear();
+    m_scene.Clear();
+    m_routines.Clear();
+    m_systems.clear();
+    if (g_current == this) g_current = m_previous;
+}
+
+Runtime& Runtime::Current() {
+    assert(g_current && "no engine runtime exists");
+    return *g_current;
+}
+
+Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+void Runtime::Step(float deltaSeconds) {
+    float unscaled = deltaSeconds;
+    if (unscaled < 0.f) {
+        if (m_options.fixedFrameTime) {
+            unscaled = Time::kHeadlessDeltaTime;
+        } else {
+            auto now = std::chrono::steady_clock::now();
+            unscaled = m_started ? std::chrono::duration<float>(now - m_lastFrame).count() : Time::kHeadlessDeltaTime;
+            m_lastFrame = now;
+        }
+    }
+    m_started = true;
+    unscaled = std::clamp(unscaled, 0.f, m_options.maxDeltaTime);
+
+    m_time.frameCount += 1;
+    m_time.unscaledDeltaTime = unscaled;
+    m_time.deltaTime = unscaled * m_time.timeScale;
+    m_time.unscaledTime += unscaled;
+    m_time.time += m_time.deltaTime;
+
+    for (auto& s : m_systems) s->BeginFrame();
+    for (auto& s : m_systems) s->DispatchInput();
+
+    // Fixed steps catch up with scaled time; a long hitch runs at most a few of them.
+    m_time.fixedAccumulator += m_time.deltaTime;
+    int steps = 0;
+    const double fixed = Time::kFixedDeltaTime;
+    while (m_time.fixedAccumulator + 1e-9 >= fixed && steps < 8) {
+        m_time.fixedAccumulator -= fixed;
+        m_time.inFixedStep = true;
+        m_scene.RunFixedUpdate();
+        for (auto& s : m_systems) s->PhysicsStep(Time::kFixedDeltaTime);
+        m_time.inFixedStep = false;
+        ++steps;
+    }
+    if (steps == 8) m_time.fixedAccumulator = 0.0;
+
+    m_scene.RunStart();
+    m_scene.RunUpdate();
+    for (auto& s : m_systems) s->AfterUpdate();
+    m_routines.Tick();
+    for (auto& s : m_systems) s->TweenStep();
+    m_scene.RunLateUpdate();
+    for (auto& s : m_systems) s->AfterLateUpdate();
+    m_scene.FlushDestroyed();
+    for (auto& s : m_systems) s->Render();
+}
+
+void Runtime::RunFrames(int count) {
+    for (int i = 0; i < count && !m_quitRequested; ++i) Step();
+}
+
+void Runtime::Pause(bool paused) { m_scene.BroadcastPause(paused); }
+
+void Runtime::Quit() {
+    if (m_quitDelivered) return;
+    m_quitDelivered = true;
+    m_scene.BroadcastQuit();
+}
+
+void Runtime::ClearScene() {
+    m_routines.Clear();
+    m_scene.Clear();
+    for (auto& s : m_systems) s->OnSceneCleared();
+}
+
+// --- Time facade --------------------------------------------------------------------------
+
+namespace {
+TimeState& clock() {
+    static TimeState idle;
+    Runtime* r = Runtime::CurrentOrNull();
+    return r ? r->Clock() : idle;
+}
+}  // namespace
+
+float Time::DeltaTime() { return clock().inFixedStep ? kFixedDeltaTime * clock().timeScale : clock().deltaTime; }
+float Time::UnscaledDeltaTime() { return clock().unscaledDeltaTime; }
+float Time::TimeSinceStart() { return static_cast<float>(clock().time); }
+float Time::UnscaledTimeSinceStart() { return static_cast<float>(clock().unscaledTime); }
+float Time::TimeScale() { return clock().timeScale; }
+void Time::SetTimeScale(float scale) { clock().timeScale = std::max(0.f, scale); }
+std::int64_t Time::FrameCount() { return clock().frameCount; }
+bool Time::InFixedStep() { return clock().inFixedStep; }
+
+}  // namespace engine
