@@ -1,0 +1,12 @@
+#include "engine/content/Asset.h"
+
+namespace engine {
+
+std::string Asset::Name() const {
+    auto slash = m_path.find_last_of('/');
+    std::string file = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+    auto dot = file.find_last_of('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+}  // namespace engine
