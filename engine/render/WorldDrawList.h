@@ -1,0 +1,31 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Camera-facing quads in world space (particles, tap effects), drawn after opaque meshes with
+// alpha blending. Sources fill it once per frame; the renderer sorts nothing inside one source.
+struct Billboard {
+    glm::vec3 position{0.f};
+    float size = 1.f;        // world units, full width
+    float rotation = 0.f;    // degrees around the view axis
+    glm::vec4 color{1.f};
+    const Image* texture = nullptr;  // null: a soft round dot
+    int layer = 0;           // cameras draw only the layers in their culling mask
+};
+
+struct WorldDrawList {
+    std::vector<Billboard> billboards;
+    void Clear() { billboards.clear(); }
+};
+
+class WorldDrawSource {
+public:
+    virtual ~WorldDrawSource() = default;
+    virtual void BuildWorldDrawList(WorldDrawList& list) = 0;
+};
+
+}  // namespace engine
