@@ -56,6 +56,7 @@ private:
     bool m_enableDelivered = false;
     bool m_startPending = false;
     bool m_startCalled = false;
+    std::size_t m_liveIndex = 0;  // slot in the scene's live list while enabled
 };
 
 // The game's behaviours derive from this; routines and delayed work hang off a behaviour.

@@ -184,8 +184,10 @@ bool Node::visitDepthFirst(bool includeInactive, const std::function<bool(const 
 // --- transform ----------------------------------------------------------------------------
 
 void Node::markTransformDirty() {
-    m_worldDirty = true;
     ++m_transformVersion;
+    // A clean node always has clean ancestors, so a dirty node's subtree is dirty already.
+    if (m_worldDirty) return;
+    m_worldDirty = true;
     for (auto& c : m_children) c->markTransformDirty();
 }
 

@@ -101,6 +101,7 @@ void Scene::DeactivateWalk(Node* node) {
 
 void Scene::DeliverEnable(Component* c) {
     c->m_enableDelivered = true;
+    c->m_liveIndex = m_live.size();
     m_live.push_back(c);
     if (!c->m_startCalled && !c->m_startPending) {
         c->m_startPending = true;
@@ -111,9 +112,8 @@ void Scene::DeliverEnable(Component* c) {
 
 void Scene::DeliverDisable(Component* c) {
     c->m_enableDelivered = false;
-    auto it = std::find(m_live.begin(), m_live.end(), c);
-    if (it != m_live.end()) {
-        *it = nullptr;
+    if (c->m_liveIndex < m_live.size() && m_live[c->m_liveIndex] == c) {
+        m_live[c->m_liveIndex] = nullptr;
         ++m_liveHoles;
     }
     if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
@@ -182,6 +182,7 @@ void Scene::RunLateUpdate() {
 void Scene::compactLive() {
     if (m_liveHoles == 0) return;
     std::erase(m_live, nullptr);
+    for (std::size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveIndex = i;
     m_liveHoles = 0;
 }
 
