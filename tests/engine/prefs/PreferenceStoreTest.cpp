@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::LogLevel;
+using engine::PreferenceStore;
+
+namespace {
+
+// A fresh folder per test: ctest runs tests in parallel processes.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tt-prefs-XXXXXX").string();
+        char* made = mkdtemp(pattern.data());
+        if (!made) ADD_FAILURE() << "mkdtemp failed";
+        m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return (fs::path(m_path) / name).string(); }
+
+private:
+    std::string m_path;
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void runSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::vector<fs::path> filesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
+    return out;
+}
+
+}  // namespace
+
+TEST(PreferenceStore, ValuesOfEveryKindSurviveReopening) {
+    TempDir dir;
+    const std::string awkward = std::string("it's \"quoted\"; DROP TABLE prefs; --") + '\0' + "after the nul";
+    {
+        PreferenceStore store(dir.Path());
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.FilePath(), dir.File("prefs.db"));
+        store.SetInt("LevelSaving", 7);
+        store.SetInt("min", std::numeric_limits<int>::min());
+        store.SetInt("max", std::numeric_limits<int>::max());
+        store.SetFloat("volume", 0.1f);
+        store.SetFloat("far", -std::numeric_limits<float>::infinity());
+        store.SetString("name", "Zoë 町");
+        store.SetString("awkward", awkward);
+        store.SetString("", "empty key");
+        store.SetString("blank", "");
+        store.SetInt("Coin", 5);
+        store.SetInt("Coin", 250);  // an overwrite replaces, it does not add a row
+    }
+    PreferenceStore reopened(dir.Path());
+    EXPECT_EQ(reopened.GetInt("LevelSaving", -1), 7);
+    EXPECT_EQ(reopened.GetInt("min", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(reopened.GetInt("max", 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(reopened.GetFloat("volume", -1.f), 0.1f);
+    EXPECT_EQ(reopened.GetFloat("far", 0.f), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(reopened.GetString("name", "?"), "Zoë 町");
+    EXPECT_EQ(reopened.GetString("awkward", "?"), awkward);
+    EXPECT_EQ(reopened.GetString("", "?"), "empty key");
+    EXPECT_TRUE(reopened.HasKey("blank"));
+    EXPECT_EQ(reopened.GetString("blank", "?"), "");
+    EXPECT_EQ(reopened.GetInt("Coin", 0), 250);
+}
+
+TEST(PreferenceStore, MissingKeysAndOtherKindsReadAsTheDefault) {
+    TempDir dir;
+    PreferenceStore store(dir.Path());
+    EXPECT_FALSE(store.HasKey("Music"));
+    EXPECT_EQ(store.GetInt("Music", 1), 1);
+    EXPECT_EQ(store.GetFloat("Music", 0.5f), 0.5f);
+    EXPECT_EQ(store.GetString("Music", "on"), "on");
+
+    // A key keeps the kind of its last write; reading it as another kind is a caller's mistake.
+    store.SetInt("Sound", 1);
+    store.SetString("Sound", "loud");
+    Log::Capture capture;
+    EXPECT_EQ(store.GetInt("Sound", 42), 42);
+    EXPECT_EQ(store.GetFloat("Sound", 2.f), 2.f);
+    EXPECT_EQ(store.GetString("Sound", "?"), "loud");
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 2u);
+    EXPECT_TRUE(capture.Contains("Preference Sound holds a string, not an integer; using the default", LogLevel::Warning));
+
+    // NaN cannot be stored; the old value stays and the caller is told.
+    store.SetFloat("ratio", 0.25f);
+    store.SetFloat("ratio", std::nanf(""));
+    EXPECT_EQ(store.GetFloat("ratio", 0.f), 0.25f);
+    EXPECT_TRUE(capture.Contains("Preference ratio cannot hold NaN; the value was not written", LogLevel::Warning));
+}
+
+TEST(PreferenceStore, DeletingKeysIsDurable) {
+    TempDir dir;
+    {
+        PreferenceStore store(dir.Path());
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetString("c", "three");
+        store.DeleteKey("a");
+        store.DeleteKey("never written");
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_TRUE(store.HasKey("b"));
+    }
+    {
+        PreferenceStore store(dir.Path());
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("b", 0), 2);
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("b"));
+        EXPECT_FALSE(store.HasKey("c"));
+        store.SetInt("after", 9);
+    }
+    PreferenceStore store(dir.Path());
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_EQ(store.GetInt("after", 0), 9);
+}
+
+TEST(PreferenceStore, EachWriteIsCommittedBeforeItReturns) {
+    TempDir dir;
+    PreferenceStore writer(dir.Path());
+    // A second connection only sees committed data: nothing may wait in an open transaction.
+    PreferenceStore reader(dir.Path());
+    for (int i = 1; i <= 5; ++i) {
+        writer.SetInt("Coin", i * 100);
+        EXPECT_EQ(reader.GetInt("Coin", -1), i * 100);
+    }
+    writer.DeleteKey("Coin");
+    EXPECT_FALSE(reader.HasKey("Coin"));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(writer.FilePath().c_str(), &db), SQLITE_OK);
+    std::string mode;
+    sqlite3_exec(db, "PRAGMA journal_mode", [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0];
+        return 0;
+    }, &mode, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(mode, "wal");
+}
+
+TEST(PreferenceStore, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
+    TempDir dir;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        Log::SetPrinting(false);
+        PreferenceStore store(dir.Path());
+        if (!store.IsPersistent()) _exit(3);
+        store.SetInt("LevelSaving", 12);
+        store.SetString("TakenStage", "stage two");
+        store.SetInt("Coin", 4321);
+        // Tell the parent the last write returned, then wait to be killed mid-life.
+        char done = 1;
+        if (write(ready[1], &done, 1) != 1) _exit(4);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(read(ready[0], &done, 1), 1) << "the child never finished its writes";
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    Log::Capture capture;
+    PreferenceStore store(dir.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("LevelSaving", 0), 12);
+    EXPECT_EQ(store.GetString("TakenStage", ""), "stage two");
+    EXPECT_EQ(store.GetInt("Coin", 0), 4321);
+    EXPECT_EQ(capture.Count(LogLevel::Warning) + capture.Count(LogLevel::Error), 0u);
+}
+
+// Each case leaves a prefs.db in the folder that must not be read as a preference store.
+struct BadStoreCase {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+};
+
+class PreferenceStoreUnreadable : public testing::TestWithParam<BadStoreCase> {};
+
+TEST_P(PreferenceStoreUnreadable, IsMovedAsideOnceKeptAndReplacedByAFreshStore) {
+    TempDir dir;
+    GetParam().make(dir);
+    const std::string path = dir.File("prefs.db");
+    const std::string oldBytes = readBytes(path);
+    ASSERT_FALSE(oldBytes.empty());
+
+    Log::Capture capture;
+    {
+        PreferenceStore store(dir.Path());
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("Coin"));
+        store.SetInt("Coin", 77);
+        EXPECT_EQ(store.GetInt("Coin", 0), 77);
+    }
+    ASSERT_EQ(capture.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+
+    auto moved = filesStartingWith(dir.Path(), "prefs.db.corrupt-");
+    std::erase_if(moved, [](const fs::path& p) { return p.string().ends_with("-wal"); });
+    ASSERT_EQ(moved.size(), 1u);
+    // The suffix is a local timestamp: corrupt-YYYYMMDD-HHMMSS.
+    std::string suffix = moved[0].filename().string().substr(std::string("prefs.db.corrupt-").size());
+    EXPECT_EQ(suffix.size(), 15u);
+    EXPECT_EQ(suffix[8], '-');
+    const std::string kept = readBytes(moved[0].string());
+    EXPECT_TRUE(kept == oldBytes) << "kept " << kept.size() << " bytes of " << oldBytes.size() << ", or other bytes";
+    EXPECT_TRUE(capture.Contains("Preference store " + path + " was unreadable and was moved to " + moved[0].string() + "; starting fresh",
+                                 LogLevel::Warning));
+
+    // The fresh store is a real one: the write is there next time, and nothing is moved again.
+    capture.Clear();
+    PreferenceStore again(dir.Path());
+    EXPECT_EQ(again.GetInt("Coin", 0), 77);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreferenceStoreUnreadable,
+    testing::Values(
+        BadStoreCase{"GarbageBytes",
+                     [](const TempDir& d) {
+                         std::string bytes;
+                         for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
+                         writeBytes(d.File("prefs.db"), bytes);
+                     }},
+        BadStoreCase{"TextFile", [](const TempDir& d) { writeBytes(d.File("prefs.db"), "{\"Coin\": 5}\n"); }},
+        BadStoreCase{"TruncatedStore",
+                     [](const TempDir& d) {
+                         {
+                             PreferenceStore store(d.Path());
+                             for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(300, 'x'));
+                         }
+                         std::string bytes = readBytes(d.File("prefs.db"));
+                         ASSERT_GT(bytes.size(), 8192u);
+                         writeBytes(d.File("prefs.db"), bytes.substr(0, bytes.size() / 2));
+                     }},
+        BadStoreCase{"OtherDatabase",
+                     [](const TempDir& d) { runSql(d.File("prefs.db"), "CREATE TABLE scores (who TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); }},
+        BadStoreCase{"PrefsTableOfAnotherLayout",
+                     [](const TempDir& d) { runSql(d.File("prefs.db"), "CREATE TABLE prefs (id INTEGER, blob BLOB); PRAGMA user_version = 1;"); }}),
+    [](const testing::TestParamInfo<BadStoreCase>& info) { return std::string(info.param.name); });
+
+TEST(PreferenceStore, CreatesAMissingFolder) {
+    TempDir dir;
+    std::string nested = dir.File("a/b/c");
+    {
+        PreferenceStore store(nested);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("Vibration", 0);
+    }
+    EXPECT_TRUE(fs::exists(nested + "/prefs.db"));
+    PreferenceStore store(nested);
+    EXPECT_EQ(store.GetInt("Vibration", 1), 0);
+}
+
+TEST(PreferenceStore, AFolderThatCannotHoldAStoreFallsBackToMemory) {
+    TempDir dir;
+    // A path below a regular file can never be a folder, whoever runs the test.
+    writeBytes(dir.File("plain-file"), "x");
+    Log::Capture capture;
+    PreferenceStore store(dir.File("plain-file/data"));
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0u);
+    store.SetInt("Coin", 3);
+    EXPECT_EQ(store.GetInt("Coin", 0), 3);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+}
+
+TEST(Prefs, TheFacadeReachesTheNewestLiveStore) {
+    TempDir first, second;
+    PreferenceStore outer(first.Path());
+    engine::Prefs::SetInt("LevelSaving", 3);
+    {
+        PreferenceStore inner(second.Path());
+        EXPECT_EQ(&engine::Prefs::Store(), &inner);
+        EXPECT_FALSE(engine::Prefs::HasKey("LevelSaving"));
+        engine::Prefs::SetString("TakenStage", "two");
+        engine::Prefs::SetFloat("volume", 0.75f);
+        engine::Prefs::Save();
+        EXPECT_EQ(engine::Prefs::GetFloat("volume", 0.f), 0.75f);
+    }
+    EXPECT_EQ(&engine::Prefs::Store(), &outer);
+    EXPECT_EQ(engine::Prefs::GetInt("LevelSaving", 1), 3);
+    EXPECT_FALSE(engine::Prefs::HasKey("TakenStage"));
+    engine::Prefs::DeleteKey("LevelSaving");
+    EXPECT_EQ(engine::Prefs::GetInt("LevelSaving", 1), 1);
+    EXPECT_EQ(outer.GetString("TakenStage", "none"), "none");
+    PreferenceStore check(second.Path());
+    EXPECT_EQ(check.GetString("TakenStage", ""), "two");
+}
