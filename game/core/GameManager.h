@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/content/TypeRegistry.h"
+#include "game/core/LevelSaver.h"
+#include "game/core/Singleton.h"
+
+namespace SDK {
+
+// The spine of the game: the level loop (reset, load, start, complete, fail, continue, next)
+// and the player's level number, announced through six class-wide events.
+class GameManager : public Patterns::Singleton<GameManager> {
+    TT_TYPE(GameManager)
+public:
+    static inline engine::Event<int> onLevelLoaded;
+    static inline engine::Event<> onLevelStarted;
+    static inline engine::Event<> onLevelCompleted;
+    static inline engine::Event<> onLevelFailed;
+    static inline engine::Event<> onLevelContinued;
+    static inline engine::Event<> onGameReset;
+
+    // When true, the next opening of the start screen starts the level by itself.
+    bool SkipStartMenu = false;
+
+    void StartGame();
+    void LoadLevel();
+    void NextLevel();
+    void PreviousLevel();
+    void StartLevel();
+    void LevelCompleted();
+    void LevelFailed();
+    virtual void LevelContinued();
+    // 0 between the manager's creation and the first load.
+    int CurrentLevel();
+
+protected:
+    void OnAwakeEvent() override;
+
+private:
+    engine::Routine startupRoutine();
+    engine::Routine loadRoutine();
+    // Reads the number and announces it, but only when someone listens.
+    void announceLevel();
+
+    std::unique_ptr<LevelSaver> m_LevelSaver;
+};
+
+}  // namespace SDK

@@ -1,0 +1,11 @@
+#include "game/core/StorageManager.h"
+
+namespace SDK::Savings {
+
+bool StorageManager::IsFirstOpenAfterCompletion() { return GetBool(m_FirstOpeningPath, false); }
+
+void StorageManager::SetOpeningState(bool state) { SetBool(m_FirstOpeningPath, state); }
+
+}  // namespace SDK::Savings
+
+TT_REGISTER_COMPONENT(SDK::Savings::StorageManager)
