@@ -1,0 +1,126 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+bool hasSuffix(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+void putLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xffu));
+}
+}  // namespace
+
+AudioClip::~AudioClip() { AudioSystem::ForgetClip(this); }
+
+std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        Log::Error("Audio clip {0} could not be opened.", path);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return FromEncoded(path, std::move(bytes));
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromEncoded(std::string path, std::vector<std::uint8_t> bytes) {
+    auto clip = std::make_unique<AudioClip>();
+    clip->m_source = std::move(path);
+    clip->m_bytes = std::move(bytes);
+    if (!clip->parse(clip->m_source)) return nullptr;
+    return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string path, const std::vector<std::int16_t>& samples,
+                                                  int frequency) {
+    return FromEncoded(std::move(path), EncodeWav(samples, frequency));
+}
+
+std::vector<std::uint8_t> AudioClip::EncodeWav(const std::vector<std::int16_t>& samples, int frequency) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + dataBytes);
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF");
+    putLE(out, 36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    putLE(out, 16, 4);
+    putLE(out, 1, 2);  // PCM
+    putLE(out, 1, 2);  // mono
+    putLE(out, static_cast<std::uint32_t>(frequency), 4);
+    putLE(out, static_cast<std::uint32_t>(frequency) * 2, 4);
+    putLE(out, 2, 2);
+    putLE(out, 16, 2);
+    tag("data");
+    putLE(out, dataBytes, 4);
+    for (std::int16_t s : samples) putLE(out, static_cast<std::uint16_t>(s), 2);
+    return out;
+}
+
+bool AudioClip::parse(std::string_view path) {
+    // The extension decides; a nameless clip is sniffed by its first bytes.
+    bool ogg = hasSuffix(path, ".ogg") ||
+               (!hasSuffix(path, ".wav") && m_bytes.size() >= 4 && std::memcmp(m_bytes.data(), "OggS", 4) == 0);
+    return ogg ? parseOgg(path) : parseWav(path);
+}
+
+bool AudioClip::parseWav(std::string_view path) {
+    SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+        Log::Error("Audio clip {0} is not a readable WAV file: {1}", path, SDL_GetError());
+        return false;
+    }
+    SDL_FreeWAV(buffer);
+    const int bytesPerSample = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format)) / 8;
+    if (spec.freq <= 0 || spec.channels == 0 || bytesPerSample <= 0) {
+        Log::Error("Audio clip {0} has an unusable sample format.", path);
+        return false;
+    }
+    m_frequency = spec.freq;
+    m_channels = spec.channels;
+    m_samples = static_cast<std::int64_t>(length) / (bytesPerSample * m_channels);
+    m_length = static_cast<float>(static_cast<double>(m_samples) / m_frequency);
+    return true;
+}
+
+bool AudioClip::parseOgg(std::string_view path) {
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(m_bytes.data(), static_cast<int>(m_bytes.size()), &error, nullptr);
+    if (!vorbis) {
+        Log::Error("Audio clip {0} is not a readable OGG file (decoder error {1}).", path, error);
+        return false;
+    }
+    stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    m_frequency = static_cast<int>(info.sample_rate);
+    m_channels = info.channels;
+    m_samples = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis));
+    stb_vorbis_close(vorbis);
+    if (m_frequency <= 0 || m_channels <= 0) {
+        Log::Error("Audio clip {0} has an unusable sample format.", path);
+        return false;
+    }
+    m_length = static_cast<float>(static_cast<double>(m_samples) / m_frequency);
+    return true;
+}
+
+}  // namespace engine

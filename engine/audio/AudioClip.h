@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/content/TypeRegistry.h"
+
+namespace engine {
+
+// A sound loaded from a WAV or OGG file. The clip keeps the encoded bytes; the audio system
+// decodes them into a mixer chunk the first time the clip plays on a real device, so clips
+// load (and report their length) the same way with or without a device.
+class AudioClip final : public Asset {
+    TT_TYPE(AudioClip)
+
+public:
+    AudioClip() = default;
+    ~AudioClip() override;
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    // Reads a .wav or .ogg file; on failure logs one line and returns null.
+    static std::unique_ptr<AudioClip> Load(const std::string& path);
+    // Parses an encoded WAV or OGG image held in memory; `path` names it in log lines.
+    static std::unique_ptr<AudioClip> FromEncoded(std::string path, std::vector<std::uint8_t> bytes);
+    // Builds a clip from mono 16-bit samples (tests and generated sounds).
+    static std::unique_ptr<AudioClip> FromSamples(std::string path, const std::vector<std::int16_t>& samples,
+                                                  int frequency);
+
+    float Length() const { return m_length; }  // seconds
+    int Frequency() const { return m_frequency; }
+    int Channels() const { return m_channels; }
+    std::int64_t Samples() const { return m_samples; }  // frames per channel
+    const std::vector<std::uint8_t>& EncodedBytes() const { return m_bytes; }
+    // The file it was read from (the asset path once the asset database loads it).
+    const std::string& Source() const { return Path().empty() ? m_source : Path(); }
+
+    // Mono 16-bit WAV image of `samples` (also what the sound generator writes).
+    static std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, int frequency);
+
+private:
+    bool parse(std::string_view path);
+    bool parseWav(std::string_view path);
+    bool parseOgg(std::string_view path);
+
+    std::string m_source;
+    std::vector<std::uint8_t> m_bytes;
+    float m_length = 0.f;
+    int m_frequency = 0;
+    int m_channels = 0;
+    std::int64_t m_samples = 0;
+};
+
+}  // namespace engine

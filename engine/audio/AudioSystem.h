@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/System.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip;
+
+// One sound that was started, as tests and tools read it back.
+struct AudioPlayRecord {
+    const AudioClip* clip = nullptr;
+    std::string clipName;
+    float volume = 1.f;  // the source's volume times the one-shot's volume scale
+    bool muted = false;
+    bool loop = false;
+    bool oneShot = false;
+    std::uint64_t sourceId = 0;  // instance id of the playing source
+    double time = 0.0;           // unscaled seconds since the runtime started
+};
+
+// Plays clips through SDL_mixer: every sound (music and effects alike) is a voice on its own
+// mixer channel, so they all mix together. Without a device (headless, or the device would
+// not open) voices run on a simulated clock taken from the clip's length, and everything
+// works the same, silently. Every started voice is recorded in the play log.
+class AudioSystem final : public System {
+public:
+    using VoiceId = std::uint64_t;
+    static constexpr int kMixerChannels = 32;
+    static constexpr std::size_t kPlayLogLimit = 4096;
+
+    // `openDevice` false: stay silent from the start without trying (headless runs).
+    explicit AudioSystem(bool openDevice = true);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    const char* SystemName() const override { return "AudioSystem"; }
+    // The current runtime's audio system, or null.
+    static AudioSystem* Current();
+    bool DeviceOpen() const { return m_deviceOpen; }
+
+    // Starts `clip`; the voice belongs to `owner` (a source's instance id) and is heard at
+    // volume * scale unless muted.
+    VoiceId Start(const AudioClip& clip, std::uint64_t owner, float volume, float scale, bool muted, bool loop,
+                  bool oneShot);
+    void Stop(VoiceId voice);
+    void SetPaused(VoiceId voice, bool paused);
+    // Started and not finished or stopped (a paused voice still counts).
+    bool IsActive(VoiceId voice) const;
+    bool IsPaused(VoiceId voice) const;
+    // Seconds into the clip (wrapped for loops).
+    float Position(VoiceId voice) const;
+    // Applies a source's new volume or mute flag to every voice it owns.
+    void SetOwnerVolume(std::uint64_t owner, float volume, bool muted);
+    void StopOwner(std::uint64_t owner);
+    void StopAll();
+    std::size_t ActiveVoiceCount() const;
+
+    const std::vector<AudioPlayRecord>& PlayLog() const { return m_playLog; }
+    void ClearPlayLog() { m_playLog.clear(); }
+
+    // Drops finished voices.
+    void AfterLateUpdate() override;
+    void OnSceneCleared() override { StopAll(); }
+
+    // A clip is going away: halt what plays it and free its decoded chunk (every system).
+    static void ForgetClip(const AudioClip* clip);
+
+private:
+    struct Voice {
+        VoiceId id = 0;
+        const AudioClip* clip = nullptr;
+        std::uint64_t owner = 0;
+        float volume = 1.f;
+        float scale = 1.f;
+        bool muted = false;
+        bool loop = false;
+        bool paused = false;
+        int channel = -1;  // mixer channel, -1 when simulated
+        double start = 0.0;
+        double pausedAt = 0.0;
+    };
+
+    static double now();
+    bool finished(const Voice& v) const;
+    double elapsed(const Voice& v) const;
+    void applyVolume(const Voice& v) const;
+    void halt(Voice& v);
+    Voice* find(VoiceId id);
+    const Voice* find(VoiceId id) const;
+    Mix_Chunk* chunkFor(const AudioClip& clip);
+    void forget(const AudioClip* clip);
+    void openDevice();
+
+    bool m_sdlAudio = false;
+    bool m_deviceOpen = false;
+    std::vector<Voice> m_voices;
+    std::vector<VoiceId> m_channelVoice;  // which voice a mixer channel was last given to
+    std::unordered_map<const AudioClip*, Mix_Chunk*> m_chunks;  // null: the clip failed to decode
+    std::vector<AudioPlayRecord> m_playLog;
+};
+
+}  // namespace engine
