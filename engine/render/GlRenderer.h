@@ -1,0 +1,42 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <memory>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class RenderQueue;
+class UiDrawList;
+struct RenderStats;
+
+struct FrameLighting {
+    glm::vec3 direction{0.3f, -0.8f, 0.5f};  // the light travels along it
+    glm::vec3 color{1.f};
+    glm::vec3 ambient{0.55f, 0.58f, 0.66f};
+};
+
+// The OpenGL ES 3.0 half of the renderer: shaders, GPU copies of meshes and textures, and the
+// frame's draw calls. The scene is drawn into an off-screen (multisampled) target, resolved,
+// then copied to the window, so the last frame can be read back at any time.
+class GlRenderer {
+public:
+    // Needs a current GL context; null (and one log line) when the context cannot serve.
+    static std::unique_ptr<GlRenderer> Create(int msaaSamples);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void DrawFrame(glm::ivec2 size, const RenderQueue& queue, const UiDrawList& ui, const FrameLighting& light,
+                   const glm::vec4& fallbackClear, RenderStats& stats);
+    Image ReadPixels() const;
+
+    struct Impl;
+
+private:
+    explicit GlRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine
