@@ -1,0 +1,420 @@
+// Synthesises the game's sounds from oscillators, noise and envelopes and writes them as small
+// mono 16-bit WAV files. Run by tools/generate-sounds; the build never runs it, the files are
+// committed under content/sounds/.
+//
+//   tt_soundgen <output-dir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+using Buffer = std::vector<float>;
+
+// Small deterministic noise source so every run writes the same bytes.
+struct Noise {
+    std::uint32_t state;
+    explicit Noise(std::uint32_t seed) : state(seed ? seed : 1u) {}
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.f - 1.f;
+    }
+};
+
+// One-pole low-pass; `cutoff` in Hz may change every sample.
+struct LowPass {
+    float y = 0.f;
+    float Step(float x, float cutoff) {
+        float a = 1.f - std::exp(static_cast<float>(-2.0 * kPi * cutoff / kRate));
+        y += a * (x - y);
+        return y;
+    }
+};
+
+// State-variable filter giving the band-pass output (Chamberlin form, stable below ~rate/6).
+struct BandPass {
+    float low = 0.f, band = 0.f;
+    float Step(float x, float cutoff, float q) {
+        float f = 2.f * std::sin(static_cast<float>(kPi * std::min(cutoff, kRate / 6.f) / kRate));
+        low += f * band;
+        float high = x - low - q * band;
+        band += f * high;
+        return band;
+    }
+};
+
+double hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+int samples(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+
+double triangle(double phase) {
+    double p = phase - std::floor(phase);
+    return 4.0 * std::abs(p - 0.5) - 1.0;
+}
+double square(double phase) { return (phase - std::floor(phase)) < 0.5 ? 1.0 : -1.0; }
+double saw(double phase) { return 2.0 * (phase - std::floor(phase)) - 1.0; }
+
+// Attack then exponential decay, with a short release so notes never end in a click.
+float pluckEnvelope(double t, double length, double attack, double decay) {
+    if (t < 0.0 || t >= length) return 0.f;
+    double a = t < attack ? t / attack : 1.0;
+    double release = std::min(0.03, length * 0.3);
+    double r = t > length - release ? (length - t) / release : 1.0;
+    return static_cast<float>(a * std::exp(-(t - std::min(t, attack)) / decay) * r);
+}
+
+void mixInto(Buffer& out, double start, const Buffer& note, float gain) {
+    int offset = samples(start);
+    if (out.size() < static_cast<std::size_t>(offset) + note.size()) out.resize(static_cast<std::size_t>(offset) + note.size(), 0.f);
+    for (std::size_t i = 0; i < note.size(); ++i) out[static_cast<std::size_t>(offset) + i] += gain * note[i];
+}
+
+// Renders `seconds` of audio from a function of (time, sample index).
+Buffer render(double seconds, const std::function<float(double, int)>& f) {
+    Buffer b(static_cast<std::size_t>(samples(seconds)));
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = f(static_cast<double>(i) / kRate, static_cast<int>(i));
+    return b;
+}
+
+// --- instruments ------------------------------------------------------------------------------
+
+// Warm bass: a low-passed saw over a triangle so it is still heard on a phone speaker.
+Buffer bass(int midi, double length) {
+    double f = hz(midi);
+    LowPass lp;
+    return render(length, [&, f](double t, int) {
+        double v = 0.6 * triangle(f * t) + 0.4 * saw(f * t);
+        return lp.Step(static_cast<float>(v), 900.f) * pluckEnvelope(t, length, 0.005, 0.45);
+    });
+}
+
+// Plucked string (Karplus-Strong): a noise burst circulating in a damped delay line.
+Buffer pluck(int midi, double length, std::uint32_t seed) {
+    Noise noise(seed);
+    auto period = static_cast<std::size_t>(std::max(2.0, std::round(kRate / hz(midi))));
+    std::vector<float> line(period);
+    LowPass soften;
+    for (auto& s : line) s = soften.Step(noise.Next(), 3000.f);
+    std::size_t pos = 0;
+    return render(length, [&](double t, int) {
+        std::size_t next = (pos + 1) % period;
+        float out = line[pos];
+        line[pos] = 0.4985f * (line[pos] + line[next]);
+        pos = next;
+        return out * pluckEnvelope(t, length, 0.002, 10.0);
+    });
+}
+
+// Marimba-like bell for the melody: a fundamental with a fast-fading fourth partial.
+Buffer bell(int midi, double length) {
+    double f = hz(midi);
+    return render(length, [=](double t, int) {
+        double body = std::sin(2.0 * kPi * f * t) * std::exp(-t / 0.35);
+        double strike = 0.35 * std::sin(2.0 * kPi * 4.0 * f * t) * std::exp(-t / 0.05);
+        double shimmer = 0.12 * std::sin(2.0 * kPi * 2.0 * f * t) * std::exp(-t / 0.2);
+        return static_cast<float>(body + strike + shimmer) * pluckEnvelope(t, length, 0.003, 1e9);
+    });
+}
+
+Buffer kick() {
+    double phase = 0.0;
+    return render(0.25, [&](double t, int) {
+        double f = 50.0 + 110.0 * std::exp(-t / 0.03);
+        phase += f / kRate;
+        return static_cast<float>(std::sin(2.0 * kPi * phase) * std::exp(-t / 0.09));
+    });
+}
+
+Buffer snare(std::uint32_t seed) {
+    Noise noise(seed);
+    BandPass bp;
+    return render(0.18, [&](double t, int) {
+        float n = bp.Step(noise.Next(), 1800.f, 0.7f) * static_cast<float>(std::exp(-t / 0.05));
+        float body = static_cast<float>(0.4 * std::sin(2.0 * kPi * 190.0 * t) * std::exp(-t / 0.03));
+        return n + body;
+    });
+}
+
+Buffer hat(std::uint32_t seed) {
+    Noise noise(seed);
+    LowPass lp;
+    return render(0.05, [&](double t, int) {
+        float n = noise.Next();
+        return (n - lp.Step(n, 5000.f)) * static_cast<float>(std::exp(-t / 0.012));
+    });
+}
+
+// --- the soundtrack -----------------------------------------------------------------------------
+
+struct Note {
+    double beat;
+    double beats;
+    int midi;
+};
+
+// 8 bars of 4 beats at 100 beats per minute: C G Am F | C G F G, then back to C.
+Buffer soundtrack() {
+    constexpr double kBeat = 0.6;
+    constexpr int kBars = 8;
+    const double loopSeconds = kBars * 4 * kBeat;
+    const int roots[kBars] = {48, 43, 45, 41, 48, 43, 41, 43};
+    const int chords[kBars][3] = {{60, 64, 67}, {59, 62, 67}, {57, 60, 64}, {57, 60, 65},
+                                  {60, 64, 67}, {59, 62, 67}, {57, 60, 65}, {59, 62, 67}};
+    const std::vector<Note> melody = {
+        {0, 1, 76},     {1, 0.5, 79},   {1.5, 0.5, 81}, {2, 1, 79},     {3, 1, 76},
+        {4, 0.5, 74},   {4.5, 0.5, 76}, {5, 1, 74},     {6, 1, 71},     {7, 1, 67},
+        {8, 1, 72},     {9, 0.5, 76},   {9.5, 0.5, 81}, {10, 1, 79},    {11, 1, 76},
+        {12, 0.5, 77},  {12.5, 0.5, 76}, {13, 0.5, 74}, {13.5, 0.5, 72}, {14, 2, 69},
+        {16, 1, 76},    {17, 0.5, 79},  {17.5, 0.5, 84}, {18, 0.5, 83}, {18.5, 0.5, 81}, {19, 1, 79},
+        {20, 1, 79},    {21, 0.5, 77},  {21.5, 0.5, 76}, {22, 2, 74},
+        {24, 0.5, 72},  {24.5, 0.5, 77}, {25, 1, 81},   {26, 0.5, 79},  {26.5, 0.5, 77}, {27, 1, 81},
+        {28, 1, 79},    {29, 0.5, 74},  {29.5, 0.5, 76}, {30, 0.5, 77}, {30.5, 0.5, 74}, {31, 1, 71},
+    };
+
+    Buffer out;
+    std::uint32_t seed = 1234;
+    for (int bar = 0; bar < kBars; ++bar) {
+        double t0 = bar * 4 * kBeat;
+        int root = roots[bar];
+        // Bass: root, pick-up root, fifth, octave, fifth.
+        const Note bassLine[] = {{0, 0.9, root}, {1.5, 0.4, root}, {2, 0.9, root + 7}, {3, 0.4, root + 12}, {3.5, 0.4, root + 7}};
+        for (const Note& n : bassLine) mixInto(out, t0 + n.beat * kBeat, bass(n.midi, n.beats * kBeat), 0.42f);
+        // Chords strummed on 1, the and of 2, and 4.
+        for (double beat : {0.0, 1.5, 3.0})
+            for (int s = 0; s < 3; ++s)
+                mixInto(out, t0 + beat * kBeat + 0.012 * s, pluck(chords[bar][s], 1.1, ++seed), 0.22f);
+        // Drums: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
+        for (double beat : {0.0, 2.0}) mixInto(out, t0 + beat * kBeat, kick(), 0.5f);
+        for (double beat : {1.0, 3.0}) mixInto(out, t0 + beat * kBeat, snare(++seed), 0.22f);
+        for (int e = 0; e < 8; ++e) mixInto(out, t0 + e * 0.5 * kBeat, hat(++seed), e % 2 ? 0.05f : 0.09f);
+    }
+    for (const Note& n : melody) mixInto(out, n.beat * kBeat, bell(n.midi, n.beats * kBeat + 0.5), 0.3f);
+
+    // Whatever rings past the end is folded onto the start, so the loop joins without a seam.
+    auto loopLength = static_cast<std::size_t>(samples(loopSeconds));
+    if (out.size() < loopLength) out.resize(loopLength, 0.f);
+    for (std::size_t i = loopLength; i < out.size(); ++i) out[i - loopLength] += out[i];
+    out.resize(loopLength);
+    return out;
+}
+
+// --- effects ------------------------------------------------------------------------------------
+
+Buffer click() {
+    Noise noise(7);
+    return render(0.04, [&](double t, int) {
+        double tone = std::sin(2.0 * kPi * 2200.0 * t) * std::exp(-t / 0.008);
+        return static_cast<float>(tone + 0.3 * noise.Next() * std::exp(-t / 0.002)) * pluckEnvelope(t, 0.04, 0.0007, 1e9);
+    });
+}
+
+Buffer pop() {
+    double phase = 0.0;
+    return render(0.13, [&](double t, int) {
+        double f = 380.0 + 700.0 * (1.0 - std::exp(-t / 0.02));
+        phase += f / kRate;
+        return static_cast<float>(std::sin(2.0 * kPi * phase)) * pluckEnvelope(t, 0.13, 0.002, 0.035);
+    });
+}
+
+// A soft cushion thump with a small upward chirp.
+Buffer sit() {
+    double low = 0.0, chirp = 0.0;
+    return render(0.3, [&](double t, int) {
+        low += (90.0 + 140.0 * std::exp(-t / 0.04)) / kRate;
+        chirp += (520.0 + 500.0 * t / 0.3) / kRate;
+        double thump = std::sin(2.0 * kPi * low) * std::exp(-t / 0.07);
+        double up = 0.35 * std::sin(2.0 * kPi * chirp) * (t > 0.06 ? std::exp(-(t - 0.06) / 0.06) * std::min(1.0, (t - 0.06) / 0.01) : 0.0);
+        return static_cast<float>(thump + up) * pluckEnvelope(t, 0.3, 0.003, 1e9);
+    });
+}
+
+// Two short blasts of a two-tone horn (a major third), low-passed to sound like a car.
+Buffer honk() {
+    LowPass lp;
+    return render(0.62, [&](double t, int) {
+        bool first = t < 0.2, second = t >= 0.3 && t < 0.58;
+        if (!first && !second) return lp.Step(0.f, 1500.f);
+        double local = first ? t : t - 0.3, length = first ? 0.2 : 0.28;
+        double v = 0.5 * square(400.0 * t) + 0.5 * square(504.0 * t) + 0.3 * saw(800.0 * t);
+        double env = std::min(1.0, local / 0.01) * std::min(1.0, (length - local) / 0.02);
+        return lp.Step(static_cast<float>(v * env), 1500.f);
+    });
+}
+
+// Cartoon blast: falling low-passed noise over a deep thump.
+Buffer explosion() {
+    Noise noise(99);
+    LowPass rumble, crackle;
+    double phase = 0.0;
+    return render(1.3, [&](double t, int) {
+        float n = noise.Next();
+        float body = rumble.Step(n, static_cast<float>(150.0 + 2500.0 * std::exp(-t / 0.15))) * 2.2f;
+        float bits = (n - crackle.Step(n, 2500.f)) * static_cast<float>(0.25 * std::exp(-t / 0.05));
+        phase += (40.0 + 80.0 * std::exp(-t / 0.08)) / kRate;
+        double thump = 0.9 * std::sin(2.0 * kPi * phase) * std::exp(-t / 0.25);
+        return static_cast<float>((body + bits + thump) * pluckEnvelope(t, 1.3, 0.004, 0.4));
+    });
+}
+
+// A car set down: a low clunk and a short metallic ring.
+Buffer carPlacing() {
+    double low = 0.0;
+    Noise noise(5);
+    BandPass bp;
+    return render(0.35, [&](double t, int) {
+        low += (70.0 + 90.0 * std::exp(-t / 0.02)) / kRate;
+        double clunk = std::sin(2.0 * kPi * low) * std::exp(-t / 0.06);
+        double metal = 0.25 * std::sin(2.0 * kPi * 1230.0 * t) * std::sin(2.0 * kPi * 1710.0 * t) * std::exp(-t / 0.05);
+        float rattle = bp.Step(noise.Next(), 900.f, 0.5f) * static_cast<float>(0.5 * std::exp(-t / 0.015));
+        return static_cast<float>(clunk + metal + rattle) * pluckEnvelope(t, 0.35, 0.002, 1e9);
+    });
+}
+
+// Two quick rising tones (B5 then E6).
+Buffer coin() {
+    return render(0.42, [&](double t, int) {
+        double f = t < 0.07 ? 988.0 : 1319.0;
+        double env = t < 0.07 ? 1.0 : std::exp(-(t - 0.07) / 0.12);
+        double v = 0.6 * square(f * t) + 0.4 * std::sin(2.0 * kPi * f * t);
+        return static_cast<float>(v * env) * pluckEnvelope(t, 0.42, 0.002, 1e9);
+    });
+}
+
+// Rising major arpeggio ending on a ringing chord.
+Buffer win() {
+    Buffer out;
+    const int arpeggio[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) mixInto(out, i * 0.11, bell(arpeggio[i], 0.5), 0.5f);
+    for (int midi : {72, 76, 79, 84}) mixInto(out, 0.5, bell(midi, 1.2), 0.3f);
+    std::uint32_t seed = 77;
+    for (int midi : {60, 64, 67}) mixInto(out, 0.5, pluck(midi, 1.2, ++seed), 0.3f);
+    return out;
+}
+
+// Falling "wah-wah" of a muted brass-like saw, the last note wobbling.
+Buffer fail() {
+    const int notes[] = {67, 66, 65, 64};
+    LowPass lp;
+    double phase = 0.0;
+    return render(1.4, [&](double t, int) {
+        int index = std::min(3, static_cast<int>(t / 0.3));
+        double local = t - index * 0.3;
+        double length = index < 3 ? 0.28 : 0.5;
+        if (local > length) return lp.Step(0.f, 800.f);
+        double f = hz(notes[index] - 12);
+        if (index == 3) f *= 1.0 + 0.02 * std::sin(2.0 * kPi * 6.0 * local);
+        phase += f / kRate;
+        double wah = 400.0 + 900.0 * std::sin(kPi * std::min(1.0, local / length));
+        double env = std::min(1.0, local / 0.02) * std::min(1.0, (length - local) / 0.05);
+        return lp.Step(static_cast<float>(saw(phase) * env), static_cast<float>(wah));
+    });
+}
+
+// Air rushing past: band-passed noise sweeping up and back down.
+Buffer whoosh() {
+    Noise noise(31);
+    BandPass bp;
+    return render(0.5, [&](double t, int) {
+        double x = t / 0.5;
+        double cutoff = 400.0 + 2600.0 * std::sin(kPi * x);
+        double env = std::sin(kPi * x) * std::sin(kPi * x);
+        return bp.Step(noise.Next(), static_cast<float>(cutoff), 0.4f) * static_cast<float>(env);
+    });
+}
+
+// --- output -------------------------------------------------------------------------------------
+
+// Effects start from silence and end in it, whatever their last filter still held.
+void fadeEdges(Buffer& b) {
+    const std::size_t n = std::min<std::size_t>(b.size() / 2, static_cast<std::size_t>(samples(0.004)));
+    for (std::size_t i = 0; i < n; ++i) {
+        float g = static_cast<float>(i) / static_cast<float>(n);
+        b[i] *= g;
+        b[b.size() - 1 - i] *= g;
+    }
+}
+
+// Scales to a peak of `peak` so nothing clips and every sound sits at a similar level.
+void normalise(Buffer& b, float peak) {
+    float max = 0.f;
+    for (float s : b) max = std::max(max, std::abs(s));
+    if (max <= 0.f) return;
+    for (float& s : b) s *= peak / max;
+}
+
+void putLE(std::ofstream& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xffu));
+}
+
+bool writeWav(const std::filesystem::path& file, const Buffer& b) {
+    std::ofstream out(file, std::ios::binary);
+    if (!out) return false;
+    auto dataBytes = static_cast<std::uint32_t>(b.size() * 2);
+    out.write("RIFF", 4);
+    putLE(out, 36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    putLE(out, 16, 4);
+    putLE(out, 1, 2);  // PCM
+    putLE(out, 1, 2);  // mono
+    putLE(out, kRate, 4);
+    putLE(out, kRate * 2, 4);
+    putLE(out, 2, 2);
+    putLE(out, 16, 2);
+    out.write("data", 4);
+    putLE(out, dataBytes, 4);
+    for (float s : b) {
+        auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f));
+        putLE(out, static_cast<std::uint16_t>(v), 2);
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output-dir>\n", argv[0]);
+        return 2;
+    }
+    std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+
+    struct Sound {
+        const char* name;
+        Buffer (*make)();
+        float peak;
+    };
+    const Sound sounds[] = {
+        {"soundtrack", soundtrack, 0.7f}, {"click", click, 0.6f},   {"pop", pop, 0.75f},
+        {"sit", sit, 0.8f},               {"honk", honk, 0.7f},     {"explosion", explosion, 0.85f},
+        {"carplacing", carPlacing, 0.8f}, {"coin", coin, 0.6f},     {"win", win, 0.75f},
+        {"fail", fail, 0.75f},            {"whoosh", whoosh, 0.7f},
+    };
+    int failures = 0;
+    for (const Sound& s : sounds) {
+        Buffer b = s.make();
+        // The soundtrack loops, so its edges must stay as they are.
+        if (std::string(s.name) != "soundtrack") fadeEdges(b);
+        normalise(b, s.peak);
+        auto file = dir / (std::string(s.name) + ".wav");
+        if (!writeWav(file, b)) {
+            std::fprintf(stderr, "could not write %s\n", file.string().c_str());
+            ++failures;
+            continue;
+        }
+        std::printf("%-12s %6.2f s\n", s.name, static_cast<double>(b.size()) / kRate);
+    }
+    return failures ? 1 : 0;
+}
