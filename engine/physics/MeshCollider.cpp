@@ -1,0 +1,71 @@
+#include "engine/physics/MeshCollider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/content/Archive.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+TT_REGISTER_COMPONENT(MeshCollider)
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() = default;
+
+void MeshCollider::SetTriangles(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices) {
+    std::size_t usable = indices.size() - indices.size() % 3;
+    std::vector<std::uint32_t> kept;
+    kept.reserve(usable);
+    std::size_t dropped = 0;
+    for (std::size_t i = 0; i < usable; i += 3) {
+        if (indices[i] < vertices.size() && indices[i + 1] < vertices.size() && indices[i + 2] < vertices.size())
+            kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
+        else ++dropped;
+    }
+    if (dropped > 0 || usable != indices.size())
+        Log::Warning("MeshCollider on {0}: dropped {1} triangles with bad indices",
+                     GetNode() ? GetNode()->Name() : std::string("?"), dropped + (usable != indices.size() ? 1 : 0));
+    m_vertices = std::move(vertices);
+    m_indices = std::move(kept);
+    shapeChanged();
+}
+
+void MeshCollider::SetConvex(bool convex) {
+    if (m_Convex == convex) return;
+    m_Convex = convex;
+    shapeChanged();
+}
+
+void MeshCollider::Serialize(Archive& a) {
+    a("m_IsTrigger", m_IsTrigger);
+    a("m_Convex", m_Convex);
+    if (a.IsLoading()) shapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale) {
+    m_triangles.reset();
+    if (m_indices.empty()) return nullptr;
+    if (m_Convex || AttachedRigidbody()) {
+        // Bullet cannot simulate a moving triangle soup: bodies use the hull of the points.
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (std::uint32_t index : m_indices) {
+            glm::vec3 v = m_vertices[index] * scale;
+            hull->addPoint(btVector3(v.x, v.y, v.z), false);
+        }
+        hull->recalcLocalAabb();
+        hull->optimizeConvexHull();
+        hull->setMargin(0.01f);
+        return hull;
+    }
+    m_triangles = std::make_unique<btTriangleMesh>();
+    for (std::size_t i = 0; i + 2 < m_indices.size(); i += 3) {
+        glm::vec3 a = m_vertices[m_indices[i]] * scale;
+        glm::vec3 b = m_vertices[m_indices[i + 1]] * scale;
+        glm::vec3 c = m_vertices[m_indices[i + 2]] * scale;
+        m_triangles->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z));
+    }
+    return std::make_unique<btBvhTriangleMeshShape>(m_triangles.get(), true);
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+
+class btTriangleMesh;
+
+namespace engine {
+
+// Triangles in node-local space. Static and kinematic bodies collide with the exact triangles;
+// a dynamic body, or `m_Convex`, uses their convex hull. The triangles can be swapped at run time.
+class MeshCollider final : public Collider {
+    TT_TYPE(MeshCollider)
+public:
+    MeshCollider();
+    ~MeshCollider() override;
+
+    // `indices` holds three entries per triangle; out-of-range indices are dropped with one log line.
+    void SetTriangles(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
+    const std::vector<glm::vec3>& Vertices() const { return m_vertices; }
+    const std::vector<std::uint32_t>& Indices() const { return m_indices; }
+    bool Convex() const { return m_Convex; }
+    void SetConvex(bool convex);
+    void Serialize(Archive& archive) override;
+
+protected:
+    std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale) override;
+
+private:
+    bool m_Convex = false;
+    std::vector<glm::vec3> m_vertices;
+    std::vector<std::uint32_t> m_indices;
+    std::unique_ptr<btTriangleMesh> m_triangles;
+};
+
+}  // namespace engine
