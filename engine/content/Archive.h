@@ -59,7 +59,8 @@ public:
         } else if constexpr (IsHandle<T>::value) {
             using Target = typename IsHandle<T>::Target;
             Object* object = value.Get() ? dynamic_cast<Object*>(value.Get()) : nullptr;
-            if (Reference(name, object, typeid(Target), [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; }))
+            ReferenceSlot slot{&value, [](void* h, Object* o) { *static_cast<T*>(h) = o ? dynamic_cast<Target*>(o) : nullptr; }};
+            if (Reference(name, object, typeid(Target), [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; }, slot))
                 value = object ? dynamic_cast<Target*>(object) : nullptr;
         } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_cv_t<std::remove_pointer_t<T>>>) {
             using A = std::remove_cv_t<std::remove_pointer_t<T>>;
@@ -102,9 +103,15 @@ public:
     // Returns true when `text` holds a name to apply (loading) or was written (saving).
     virtual bool EnumValue(const char* name, std::string& text) = 0;
     virtual void BadEnum(const char* name, const std::string& text) = 0;
-    // Node or component reference; `accepts` checks the run-time type of a candidate.
+    // Node or component reference; `accepts` checks the run-time type of a candidate. Loaders
+    // resolve paths only once the whole tree exists, so they keep `slot` and assign through it later.
     using ObjectFilter = bool (*)(Object*);
-    virtual bool Reference(const char* name, Object*& object, const std::type_info& type, ObjectFilter accepts) = 0;
+    struct ReferenceSlot {
+        void* handle;                             // the Handle<T> field itself
+        void (*assign)(void* handle, Object* object);
+    };
+    virtual bool Reference(const char* name, Object*& object, const std::type_info& type, ObjectFilter accepts,
+                           ReferenceSlot slot) = 0;
     using AssetFilter = bool (*)(Asset*);
     virtual bool AssetReference(const char* name, Asset*& asset, const std::type_info& type, AssetFilter accepts) = 0;
     virtual bool BeginArray(const char* name, std::size_t& size) = 0;

@@ -1,0 +1,187 @@
+#include "engine/content/AssetDatabase.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/JsonReadArchive.h"
+#include "engine/content/Prefab.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Function-local so that loaders registered from static initialisers in any order find it.
+std::unordered_map<std::string, AssetDatabase::Loader>& loaders() {
+    static std::unordered_map<std::string, AssetDatabase::Loader> table;
+    return table;
+}
+
+std::string lowerExtension(std::string_view path) {
+    std::string ext = std::filesystem::path(std::string(path)).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+}  // namespace
+
+AssetDatabase& AssetDatabase::Instance() {
+    static AssetDatabase db;
+    return db;
+}
+
+void AssetDatabase::RegisterLoader(std::string extension, Loader loader) {
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    loaders().insert_or_assign(std::move(extension), std::move(loader));
+}
+
+bool AssetDatabase::HasLoader(std::string_view extension) { return loaders().count(std::string(extension)) > 0; }
+
+void AssetDatabase::SetRoot(std::filesystem::path dir) {
+    Clear();
+    m_root = std::move(dir);
+}
+
+std::string AssetDatabase::Normalize(std::string_view path) {
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    while (p.rfind("./", 0) == 0) p.erase(0, 2);
+    while (!p.empty() && p.front() == '/') p.erase(0, 1);
+    return p;
+}
+
+std::filesystem::path AssetDatabase::FullPath(std::string_view path) const { return m_root / Normalize(path); }
+
+bool AssetDatabase::Exists(std::string_view path) const {
+    std::string p = Normalize(path);
+    if (m_assets.count(p) && !m_assets.at(p).failed) return true;
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(FullPath(p), ec);
+}
+
+bool AssetDatabase::ReadJson(std::string_view path, nlohmann::json& out, ContentReport& report) const {
+    std::string p = Normalize(path);
+    std::ifstream in(FullPath(p), std::ios::binary);
+    if (!in) {
+        report.Add(p, "", "file not found");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        out = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's message carries line and column; drop its "[json.exception...]" tag.
+        std::string what = e.what();
+        auto close = what.find("] ");
+        report.Add(p, "", "malformed JSON: " + (close == std::string::npos ? what : what.substr(close + 2)));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Asset> AssetDatabase::loadJson(const std::string& path, const nlohmann::json& doc, ContentReport& report) {
+    if (!doc.is_object()) {
+        report.Add(path, "", "expected an object, got " + JsonReadArchive::KindOf(doc));
+        return nullptr;
+    }
+    auto type = doc.find("type");
+    if (type == doc.end()) return std::make_unique<Prefab>(doc);
+    if (!type->is_string()) {
+        report.Add(path, "/type", "expected a type name, got " + JsonReadArchive::KindOf(*type));
+        return nullptr;
+    }
+    auto asset = TypeRegistry::CreateAsset(type->get<std::string>());
+    if (!asset) report.Add(path, "/type", "unknown asset type \"" + type->get<std::string>() + "\"");
+    return asset;
+}
+
+Asset* AssetDatabase::Load(std::string_view rawPath, ContentReport& report) {
+    std::string path = Normalize(rawPath);
+    if (auto it = m_assets.find(path); it != m_assets.end()) return it->second.failed ? nullptr : it->second.asset.get();
+    if (path.empty() || path.find("..") != std::string::npos) {
+        report.Add(path, "", "not a content path");
+        return nullptr;
+    }
+
+    std::string ext = lowerExtension(path);
+    std::unique_ptr<Asset> asset;
+    nlohmann::json doc;
+    bool isJson = ext == ".json";
+    if (isJson) {
+        if (ReadJson(path, doc, report)) asset = loadJson(path, doc, report);
+    } else if (auto loader = loaders().find(ext); loader != loaders().end()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(FullPath(path), ec)) report.Add(path, "", "file not found");
+        else asset = loader->second(path, FullPath(path), report);
+    } else {
+        report.Add(path, "", "no loader for \"" + ext + "\" files");
+    }
+
+    Entry& entry = m_assets[path];
+    if (!asset) {
+        // Remembered so that every later reference to a broken file does not report it again.
+        entry.failed = true;
+        return nullptr;
+    }
+    asset->m_path = path;
+    entry.asset = std::move(asset);
+    Asset* raw = entry.asset.get();
+    m_order.push_back(raw);
+    // Fields load after the asset is known, so that assets referring to each other find each other.
+    if (isJson && !dynamic_cast<Prefab*>(raw)) {
+        JsonReadArchive archive(doc, path, "", report);
+        raw->Serialize(archive);
+        archive.ReportUnknownFields({"type"});
+    }
+    raw->OnLoaded();
+    return raw;
+}
+
+Asset* AssetDatabase::Find(std::string_view path) const {
+    auto it = m_assets.find(Normalize(path));
+    return it == m_assets.end() || it->second.failed ? nullptr : it->second.asset.get();
+}
+
+Asset* AssetDatabase::Add(std::string rawPath, std::unique_ptr<Asset> asset) {
+    std::string path = Normalize(rawPath);
+    if (auto it = m_assets.find(path); it != m_assets.end() && !it->second.failed) return it->second.asset.get();
+    if (!asset) return nullptr;
+    asset->m_path = path;
+    Entry& entry = m_assets[path];
+    entry.failed = false;
+    entry.asset = std::move(asset);
+    m_order.push_back(entry.asset.get());
+    return entry.asset.get();
+}
+
+std::vector<Asset*> AssetDatabase::LoadAll(std::string_view folder, ContentReport& report) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    std::filesystem::path dir = FullPath(folder);
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string ext = lowerExtension(it->path().string());
+        if (ext != ".json" && !HasLoader(ext)) continue;
+        paths.push_back(std::filesystem::relative(it->path(), m_root, ec).generic_string());
+    }
+    if (ec && paths.empty()) report.Add(Normalize(folder), "", "folder not found");
+    std::sort(paths.begin(), paths.end());
+    std::vector<Asset*> out;
+    for (auto& p : paths)
+        if (Asset* a = Load(p, report)) out.push_back(a);
+    return out;
+}
+
+void AssetDatabase::Clear() {
+    m_order.clear();
+    m_assets.clear();
+}
+
+void AssetDatabase::reportWrongType(std::string_view path, Asset* asset, const std::type_info& wanted, ContentReport& report) {
+    report.Add(Normalize(path), "", "expected an asset of type " + JsonReadArchive::TypeLabel(wanted) + ", got " + asset->TypeName());
+}
+
+}  // namespace engine

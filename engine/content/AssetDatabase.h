@@ -1,0 +1,95 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/content/ContentReport.h"
+
+namespace engine {
+
+// Loads content assets by path relative to the content root, each path once: loading a path
+// twice gives the same object. JSON files are config assets ({"type": "ClassName", ...fields},
+// created through the type registry) or scenes/prefabs (a node tree, loaded as a Prefab);
+// other kinds (".wav", ".png", ...) go to the loader registered for their extension.
+class AssetDatabase {
+public:
+    // Makes the asset of `path` (relative) from `file` (full path); null after reporting a problem.
+    using Loader = std::function<std::unique_ptr<Asset>(const std::string& path, const std::filesystem::path& file,
+                                                        ContentReport& report)>;
+
+    // The process-wide database that Assets and content loading use.
+    static AssetDatabase& Instance();
+    // `extension` with its dot, e.g. ".wav"; a later registration replaces an earlier one.
+    static void RegisterLoader(std::string extension, Loader loader);
+    static bool HasLoader(std::string_view extension);
+
+    // Sets the content root; every loaded asset is forgotten (a new root is new content).
+    void SetRoot(std::filesystem::path dir);
+    const std::filesystem::path& Root() const { return m_root; }
+    std::filesystem::path FullPath(std::string_view path) const;
+    bool Exists(std::string_view path) const;
+
+    // Problems are added to `report`, or to the database's own Report().
+    Asset* Load(std::string_view path, ContentReport& report);
+    Asset* Load(std::string_view path) { return Load(path, m_report); }
+    template <class T>
+    T* Load(std::string_view path, ContentReport& report) {
+        Asset* a = Load(path, report);
+        if (!a) return nullptr;
+        T* t = dynamic_cast<T*>(a);
+        if (!t) reportWrongType(path, a, typeid(T), report);
+        return t;
+    }
+    template <class T>
+    T* Load(std::string_view path) {
+        return Load<T>(path, m_report);
+    }
+    // A loaded asset, or null (never loads).
+    Asset* Find(std::string_view path) const;
+    // Keeps an asset made in code under `path` (procedural meshes, generated sounds). If the path
+    // is taken, the existing asset stays and is returned.
+    Asset* Add(std::string path, std::unique_ptr<Asset> asset);
+    // Loads every file of a known kind under `folder` (recursively, in path order).
+    std::vector<Asset*> LoadAll(std::string_view folder, ContentReport& report);
+    std::vector<Asset*> LoadAll(std::string_view folder) { return LoadAll(folder, m_report); }
+    // Loaded assets of a type, in load order.
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> out;
+        for (Asset* a : m_order)
+            if (auto* t = dynamic_cast<T*>(a)) out.push_back(t);
+        return out;
+    }
+    const std::vector<Asset*>& Loaded() const { return m_order; }
+
+    // Reads and parses a JSON file under the root (comments allowed); false after reporting.
+    bool ReadJson(std::string_view path, nlohmann::json& out, ContentReport& report) const;
+    // Content paths use '/', never start with "./" and never climb above the root.
+    static std::string Normalize(std::string_view path);
+
+    // Forgets every loaded asset (pointers to them dangle afterwards).
+    void Clear();
+    ContentReport& Report() { return m_report; }
+
+private:
+    struct Entry {
+        std::unique_ptr<Asset> asset;
+        bool failed = false;
+    };
+    std::unique_ptr<Asset> loadJson(const std::string& path, const nlohmann::json& doc, ContentReport& report);
+    void reportWrongType(std::string_view path, Asset* asset, const std::type_info& wanted, ContentReport& report);
+
+    std::filesystem::path m_root = ".";
+    std::unordered_map<std::string, Entry> m_assets;
+    std::vector<Asset*> m_order;
+    ContentReport m_report;
+};
+
+}  // namespace engine

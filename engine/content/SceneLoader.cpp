@@ -1,0 +1,368 @@
+#include "engine/content/SceneLoader.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/JsonReadArchive.h"
+#include "engine/content/Prefab.h"
+#include "engine/content/ReferenceResolver.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// The file whose JSON is being read: where problems are reported and references resolve.
+struct FileContext {
+    std::string file;
+    ReferenceResolver* resolver;
+    std::shared_ptr<ReferenceResolver::Scope> scope;
+};
+
+std::string indexed(const std::string& path, const char* key, std::size_t i) {
+    return JsonReadArchive::JoinPath(path, key) + "/" + std::to_string(i);
+}
+
+class Builder {
+public:
+    explicit Builder(ContentReport& report) : m_report(report) {}
+
+    std::vector<std::unique_ptr<Node>> buildDocument(const json& doc, const std::string& file) {
+        std::vector<std::unique_ptr<Node>> roots;
+        if (!doc.is_object()) {
+            m_report.Add(file, "", "expected a node object, got " + JsonReadArchive::KindOf(doc));
+            return roots;
+        }
+        ReferenceResolver resolver(file);
+        FileContext ctx{file, &resolver, std::make_shared<ReferenceResolver::Scope>()};
+        auto list = doc.find("roots");
+        if (list == doc.end()) {
+            roots.push_back(std::make_unique<Node>());
+            ctx.scope->roots.push_back(roots.back().get());
+            fillNode(roots.back().get(), doc, ctx, "");
+        } else {
+            JsonReadArchive top(doc, file, "", m_report);
+            top.ReportUnknownFields({"roots"});
+            if (!list->is_array()) {
+                m_report.Add(file, "/roots", "expected an array, got " + JsonReadArchive::KindOf(*list));
+                return roots;
+            }
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const json& item = (*list)[i];
+                if (!item.is_object()) {
+                    m_report.Add(file, indexed("", "roots", i), "expected a node object, got " + JsonReadArchive::KindOf(item));
+                    continue;
+                }
+                roots.push_back(std::make_unique<Node>());
+                ctx.scope->roots.push_back(roots.back().get());
+                fillNode(roots.back().get(), item, ctx, indexed("", "roots", i));
+            }
+        }
+        resolver.ResolveAll(m_report);
+        return roots;
+    }
+
+private:
+    void fillNode(Node* node, const json& j, const FileContext& ctx, const std::string& path) {
+        if (j.contains("prefab")) {
+            fillInstance(node, j, ctx, path);
+            return;
+        }
+        applyNodeFields(*node, j, ctx, path, {"components", "children"});
+        addComponents(node, j, ctx, path);
+        addChildren(node, j, ctx, path);
+    }
+
+    // name, active, layer and transform; absent ones keep what the node has (prefab values).
+    void applyNodeFields(Node& node, const json& j, const FileContext& ctx, const std::string& path,
+                         std::initializer_list<std::string_view> otherKeys) {
+        JsonReadArchive a(j, ctx.file, path, m_report);
+        std::string name = node.Name();
+        a("name", name);
+        node.SetName(name);
+        bool active = node.ActiveSelf();
+        a("active", active);
+        node.SetActive(active);
+        int layer = node.Layer();
+        a("layer", layer);
+        if (layer < 0 || layer > 31)
+            m_report.Add(ctx.file, JsonReadArchive::JoinPath(path, "layer"),
+                         "expected a layer 0..31, got " + std::to_string(layer));
+        else node.SetLayer(layer);
+
+        if (auto t = j.find("transform"); t != j.end()) {
+            std::string tpath = JsonReadArchive::JoinPath(path, "transform");
+            if (!t->is_object()) {
+                m_report.Add(ctx.file, tpath, "expected an object, got " + JsonReadArchive::KindOf(*t));
+            } else {
+                JsonReadArchive ta(*t, ctx.file, tpath, m_report);
+                glm::vec3 position = node.LocalPosition();
+                glm::quat rotation = node.LocalRotation();
+                glm::vec3 scale = node.LocalScale();
+                ta("position", position);
+                ta("rotation", rotation);
+                // A single number is a uniform scale.
+                auto s = t->find("scale");
+                bool uniform = s != t->end() && s->is_number();
+                if (uniform) scale = glm::vec3(s->get<float>());
+                else ta("scale", scale);
+                ta.ReportUnknownFields(uniform ? std::initializer_list<std::string_view>{"scale"}
+                                               : std::initializer_list<std::string_view>{});
+                node.SetLocalPositionAndRotation(position, rotation);
+                node.SetLocalScale(scale);
+            }
+        }
+        std::vector<std::string_view> ignored(otherKeys);
+        ignored.push_back("transform");
+        for (auto& [key, value] : j.items()) {
+            if (key == "name" || key == "active" || key == "layer") continue;
+            if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
+            m_report.Add(ctx.file, JsonReadArchive::JoinPath(path, key), "unknown field \"" + key + "\"");
+        }
+    }
+
+    JsonReadArchive::ReferenceReader referenceReader(Node* owner, const FileContext& ctx) {
+        return [this, owner, resolver = ctx.resolver, scope = ctx.scope](const json& value, Archive::ReferenceSlot slot,
+                                                                         const std::type_info& type, Archive::ObjectFilter accepts,
+                                                                         const std::string& jsonPath) {
+            resolver->Request(value, slot, type, accepts, owner, scope, jsonPath, m_report);
+        };
+    }
+
+    void addComponents(Node* node, const json& j, const FileContext& ctx, const std::string& path) {
+        auto list = j.find("components");
+        if (list == j.end()) return;
+        if (!list->is_array()) {
+            m_report.Add(ctx.file, JsonReadArchive::JoinPath(path, "components"), "expected an array, got " + JsonReadArchive::KindOf(*list));
+            return;
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const json& c = (*list)[i];
+            std::string cpath = indexed(path, "components", i);
+            if (!c.is_object()) {
+                m_report.Add(ctx.file, cpath, "expected a component object, got " + JsonReadArchive::KindOf(c));
+                continue;
+            }
+            auto type = c.find("type");
+            if (type == c.end()) {
+                m_report.Add(ctx.file, cpath, "a component needs a \"type\"");
+                continue;
+            }
+            if (!type->is_string()) {
+                m_report.Add(ctx.file, cpath + "/type", "expected a type name, got " + JsonReadArchive::KindOf(*type));
+                continue;
+            }
+            auto created = TypeRegistry::CreateComponent(type->get<std::string>());
+            if (!created) {
+                m_report.Add(ctx.file, cpath + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
+                continue;
+            }
+            Component* comp = node->AddComponentOwned(std::move(created));
+            JsonReadArchive a(c, ctx.file, cpath, m_report);
+            a.SetReferenceReader(referenceReader(node, ctx));
+            bool enabled = comp->Enabled();
+            a("enabled", enabled);
+            comp->SetEnabled(enabled);
+            comp->Serialize(a);
+            a.ReportUnknownFields({"type"});
+        }
+    }
+
+    void addChildren(Node* node, const json& j, const FileContext& ctx, const std::string& path) {
+        auto list = j.find("children");
+        if (list == j.end()) return;
+        if (!list->is_array()) {
+            m_report.Add(ctx.file, JsonReadArchive::JoinPath(path, "children"), "expected an array, got " + JsonReadArchive::KindOf(*list));
+            return;
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const json& c = (*list)[i];
+            std::string cpath = indexed(path, "children", i);
+            if (!c.is_object()) {
+                m_report.Add(ctx.file, cpath, "expected a node object, got " + JsonReadArchive::KindOf(c));
+                continue;
+            }
+            fillNode(node->CreateChild("Node"), c, ctx, cpath);
+        }
+    }
+
+    void fillInstance(Node* node, const json& j, const FileContext& ctx, const std::string& path) {
+        const json& ref = j["prefab"];
+        std::string ppath = JsonReadArchive::JoinPath(path, "prefab");
+        if (!ref.is_string()) {
+            m_report.Add(ctx.file, ppath, "expected a prefab path, got " + JsonReadArchive::KindOf(ref));
+        } else {
+            std::string prefabPath = AssetDatabase::Normalize(ref.get<std::string>());
+            AssetDatabase& db = AssetDatabase::Instance();
+            if (std::find(m_prefabStack.begin(), m_prefabStack.end(), prefabPath) != m_prefabStack.end()) {
+                m_report.Add(ctx.file, ppath, "prefab \"" + prefabPath + "\" contains itself");
+            } else if (!db.Exists(prefabPath)) {
+                m_report.Add(ctx.file, ppath, "missing prefab \"" + prefabPath + "\"");
+            } else if (Asset* asset = db.Load(prefabPath, m_report)) {
+                if (auto* prefab = dynamic_cast<Prefab*>(asset)) {
+                    // The prefab's own references point inside it: resolve them before the
+                    // instance's overrides change any field again.
+                    ReferenceResolver resolver(prefabPath);
+                    FileContext inner{prefabPath, &resolver, std::make_shared<ReferenceResolver::Scope>()};
+                    inner.scope->roots.push_back(node);
+                    m_prefabStack.push_back(prefabPath);
+                    if (prefab->Document().is_object()) fillNode(node, prefab->Document(), inner, "");
+                    m_prefabStack.pop_back();
+                    resolver.ResolveAll(m_report);
+                } else {
+                    m_report.Add(ctx.file, ppath, std::string("expected a prefab, got ") + asset->TypeName() + " \"" + prefabPath + "\"");
+                }
+            }
+        }
+        applyNodeFields(*node, j, ctx, path, {"prefab", "overrides", "components", "children"});
+        applyOverrides(node, j, ctx, path);
+        addComponents(node, j, ctx, path);
+        addChildren(node, j, ctx, path);
+    }
+
+    void applyOverrides(Node* instance, const json& j, const FileContext& ctx, const std::string& path) {
+        auto list = j.find("overrides");
+        if (list == j.end()) return;
+        if (!list->is_array()) {
+            m_report.Add(ctx.file, JsonReadArchive::JoinPath(path, "overrides"), "expected an array, got " + JsonReadArchive::KindOf(*list));
+            return;
+        }
+        std::vector<Component*> overridden;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const json& o = (*list)[i];
+            std::string opath = indexed(path, "overrides", i);
+            if (!o.is_object()) {
+                m_report.Add(ctx.file, opath, "expected an override object, got " + JsonReadArchive::KindOf(o));
+                continue;
+            }
+            std::string target;
+            JsonReadArchive(o, ctx.file, opath, m_report)("path", target);
+            Node* node = target.empty() ? instance : ReferenceResolver::FindNode(instance, target, {});
+            if (!node) {
+                m_report.Add(ctx.file, opath + "/path", "no node \"" + target + "\" in the prefab");
+                continue;
+            }
+            applyNodeFields(*node, o, ctx, opath, {"path", "component", "fields"});
+            auto type = o.find("component");
+            if (type == o.end()) {
+                if (o.contains("fields")) m_report.Add(ctx.file, opath + "/fields", "fields need a \"component\" to go to");
+                continue;
+            }
+            if (!type->is_string()) {
+                m_report.Add(ctx.file, opath + "/component", "expected a type name, got " + JsonReadArchive::KindOf(*type));
+                continue;
+            }
+            Component* comp = nullptr;
+            for (auto& c : node->Components())
+                if (c->TypeName() == type->get<std::string>()) {
+                    comp = c.get();
+                    break;
+                }
+            if (!comp) {
+                m_report.Add(ctx.file, opath + "/component", "no component " + type->get<std::string>() + " on \"" + target + "\"");
+                continue;
+            }
+            // Reading a component twice could move the storage of references still waiting to resolve.
+            if (std::find(overridden.begin(), overridden.end(), comp) != overridden.end()) {
+                m_report.Add(ctx.file, opath, "this component already has an override entry; put all its fields in one");
+                continue;
+            }
+            overridden.push_back(comp);
+            auto fields = o.find("fields");
+            if (fields == o.end()) continue;
+            if (!fields->is_object()) {
+                m_report.Add(ctx.file, opath + "/fields", "expected an object, got " + JsonReadArchive::KindOf(*fields));
+                continue;
+            }
+            JsonReadArchive a(*fields, ctx.file, opath + "/fields", m_report);
+            a.SetReferenceReader(referenceReader(node, ctx));
+            bool enabled = comp->Enabled();
+            a("enabled", enabled);
+            comp->SetEnabled(enabled);
+            comp->Serialize(a);
+            a.ReportUnknownFields();
+        }
+    }
+
+    ContentReport& m_report;
+    std::vector<std::string> m_prefabStack;
+};
+
+Prefab* loadPrefab(std::string_view path, ContentReport& report) {
+    AssetDatabase& db = AssetDatabase::Instance();
+    std::string p = AssetDatabase::Normalize(path);
+    if (!db.Exists(p)) {
+        report.Add(p, "", "missing prefab \"" + p + "\"");
+        return nullptr;
+    }
+    return db.Load<Prefab>(p, report);
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<Node>> SceneLoader::BuildRoots(const Prefab& prefab, ContentReport& report) {
+    Builder builder(report);
+    auto roots = builder.buildDocument(prefab.Document(), prefab.Path());
+    for (auto& r : roots) RunSetRefs(*r);
+    return roots;
+}
+
+std::unique_ptr<Node> SceneLoader::Build(const Prefab& prefab, ContentReport& report) {
+    auto roots = BuildRoots(prefab, report);
+    if (roots.empty()) return nullptr;
+    if (roots.size() > 1)
+        report.Add(prefab.Path(), "/roots", "expected one root node for a prefab, got " + std::to_string(roots.size()));
+    return std::move(roots.front());
+}
+
+std::unique_ptr<Node> SceneLoader::Build(std::string_view path, ContentReport& report) {
+    Prefab* prefab = loadPrefab(path, report);
+    return prefab ? Build(*prefab, report) : nullptr;
+}
+
+Node* SceneLoader::Instantiate(std::string_view path, Scene& scene, Node* parent, ContentReport& report) {
+    auto root = Build(path, report);
+    if (!root) return nullptr;
+    std::vector<std::unique_ptr<Node>> one;
+    one.push_back(std::move(root));
+    return AdoptAll(std::move(one), scene, parent).front();
+}
+
+Node* SceneLoader::Instantiate(std::string_view path, Scene& scene, Node* parent) {
+    return Instantiate(path, scene, parent, AssetDatabase::Instance().Report());
+}
+
+std::vector<Node*> SceneLoader::LoadScene(std::string_view path, Scene& scene, ContentReport& report) {
+    Prefab* prefab = loadPrefab(path, report);
+    if (!prefab) return {};
+    return AdoptAll(BuildRoots(*prefab, report), scene, nullptr);
+}
+
+std::vector<Node*> SceneLoader::LoadScene(std::string_view path, Scene& scene) {
+    return LoadScene(path, scene, AssetDatabase::Instance().Report());
+}
+
+std::vector<Node*> SceneLoader::AdoptAll(std::vector<std::unique_ptr<Node>> roots, Scene& scene, Node* parent) {
+    std::vector<Node*> adopted;
+    std::vector<bool> active;
+    // Adopted inactive first, so that every top node is in the scene before the first Awake.
+    for (auto& r : roots) {
+        active.push_back(r->ActiveSelf());
+        r->SetActive(false);
+        adopted.push_back(scene.Adopt(std::move(r), parent));
+    }
+    for (std::size_t i = 0; i < adopted.size(); ++i)
+        if (active[i]) adopted[i]->SetActive(true);
+    return adopted;
+}
+
+void SceneLoader::RunSetRefs(Node& root) {
+    for (auto& c : root.Components()) c->setRefs();
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) RunSetRefs(*root.Child(i));
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "tests/engine/content/ContentTestTypes.h"
+
+#include "engine/core/Node.h"
+
+namespace contenttest {
+
+std::vector<std::string>& Probe::Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+void Probe::setRefs() {
+    m_TargetKnownInSetRefs = m_Target.Get() != nullptr;
+    Journal().push_back("setRefs " + GetNode()->Name());
+}
+
+void Probe::Awake() {
+    m_TargetKnownInAwake = m_Target.Get() != nullptr;
+    Journal().push_back("Awake " + GetNode()->Name());
+}
+
+void Probe::OnEnable() { Journal().push_back("OnEnable " + GetNode()->Name()); }
+
+TT_REGISTER_COMPONENT(Probe)
+TT_REGISTER_COMPONENT(AllFields)
+TT_REGISTER_ASSET(Config)
+TT_REGISTER_ASSET(OtherConfig)
+
+}  // namespace contenttest
