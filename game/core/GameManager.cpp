@@ -1,0 +1,88 @@
+#include "game/core/GameManager.h"
+
+#include "engine/prefs/Prefs.h"
+#include "game/ui/GameTransition.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/Popup_LevelFailed.h"
+#include "game/ui/Popup_LevelWin.h"
+
+namespace SDK {
+
+void GameManager::OnAwakeEvent() {
+    Ui::GameTransition::Instance()->MakeBlack();
+    if (!m_LevelSaver) m_LevelSaver = std::make_unique<LevelSaver>();
+}
+
+void GameManager::StartGame() {
+    onGameReset.Invoke();
+    StartRoutine(startupRoutine());
+}
+
+engine::Routine GameManager::startupRoutine() {
+    co_await engine::WaitFrames{1};
+    announceLevel();
+    Ui::GameTransition::Instance()->DoStartTransition();
+}
+
+void GameManager::LoadLevel() {
+    engine::Handle<GameManager> self(this);
+    Ui::GameTransition::Instance()->DoTransition([self] {
+        // The reset runs under the fully black screen; the fade-out starts right after.
+        if (self && self->IsActiveAndEnabled()) self->StartRoutine(self->loadRoutine());
+    });
+}
+
+engine::Routine GameManager::loadRoutine() {
+    onGameReset.Invoke();
+    co_await engine::WaitFrames{1};
+    announceLevel();
+}
+
+void GameManager::announceLevel() {
+    if (!onLevelLoaded.HasSubscribers()) return;
+    if (!m_LevelSaver) m_LevelSaver = std::make_unique<LevelSaver>();
+    onLevelLoaded.Invoke(m_LevelSaver->LoadLevel());
+}
+
+void GameManager::NextLevel() {
+    if (!m_LevelSaver) m_LevelSaver = std::make_unique<LevelSaver>();
+    m_LevelSaver->AddLevelAndSave();
+    LoadLevel();
+}
+
+void GameManager::PreviousLevel() {
+    if (!m_LevelSaver) m_LevelSaver = std::make_unique<LevelSaver>();
+    m_LevelSaver->RemoveLevelAndSave();
+    LoadLevel();
+}
+
+void GameManager::StartLevel() {
+    SkipStartMenu = false;
+    onLevelStarted.Invoke();
+}
+
+void GameManager::LevelCompleted() {
+    engine::Prefs::SetInt("FirstOpeningAfterCompletion", 1);
+    onLevelCompleted.Invoke();
+    // The popup is enabled inside this call, so its title still shows the number just won.
+    if (auto* popup = Ui::PopupManager::Instance()->GetPopup<Ui::Popup_LevelWin>()) popup->Open();
+    if (!m_LevelSaver) m_LevelSaver = std::make_unique<LevelSaver>();
+    m_LevelSaver->AddLevelAndSave();
+}
+
+void GameManager::LevelFailed() {
+    if (auto* popup = Ui::PopupManager::Instance()->GetPopup<Ui::Popup_LevelFailed>()) popup->Open();
+    onLevelFailed.Invoke();
+}
+
+void GameManager::LevelContinued() { onLevelContinued.Invoke(); }
+
+int GameManager::CurrentLevel() {
+    if (m_LevelSaver) return m_LevelSaver->CurrentLevel();
+    m_LevelSaver = std::make_unique<LevelSaver>();
+    return m_LevelSaver->LoadLevel();
+}
+
+}  // namespace SDK
+
+TT_REGISTER_COMPONENT(SDK::GameManager)

@@ -1,0 +1,78 @@
+#include "game/ui/PopupBase.h"
+
+#include "engine/tween/NodeTweens.h"
+#include "game/core/AdsManager.h"
+#include "game/core/FindingChildExtension.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameManager.h"
+
+namespace SDK::Ui {
+
+namespace {
+engine::TweenHandle fadeGroup(engine::ui::CanvasGroup* group, float to, float duration) {
+    engine::Handle<engine::ui::CanvasGroup> target(group);
+    return engine::Tweens::To([target] { return target ? target->Alpha() : 0.f; },
+                              [target](const float& a) {
+                                  if (target) target->SetAlpha(a);
+                              },
+                              to, duration, group);
+}
+}  // namespace
+
+void PopupBase::setRefs() {
+    m_CanvasGroup.Reset(Extensions::FindingChildExtension::FindDeepChild<engine::ui::CanvasGroup>(GetNode(), "Group"));
+}
+
+GameManager* PopupBase::m_GameManager() const { return GameManager::Instance(); }
+
+AdsManager* PopupBase::m_AdsManager() const { return AdsManager::Instance(); }
+
+// A missing configuration was already reported by its lookup; the authored defaults stand in.
+float PopupBase::fadeInTime() const {
+    const GameConfig* config = GameConfig::Instance();
+    return config ? config->Popup().m_FadeInTime : PopupVariablesEditor{}.m_FadeInTime;
+}
+
+float PopupBase::fadeOutTime() const {
+    const GameConfig* config = GameConfig::Instance();
+    return config ? config->Popup().m_FadeOutTime : PopupVariablesEditor{}.m_FadeOutTime;
+}
+
+void PopupBase::Open() {
+    if (GetNode()->ActiveInHierarchy()) return;
+    GetNode()->SetActive(true);
+    engine::ui::CanvasGroup* group = m_CanvasGroup.Get();
+    if (!group) {
+        onEndOpeningAnimation();
+        return;
+    }
+    group->SetAlpha(0.f);
+    group->SetInteractable(true);
+    engine::Handle<PopupBase> self(this);
+    // The hook runs when this fade ends even if the popup was closed in between.
+    fadeGroup(group, 1.f, fadeInTime()).OnComplete([self] {
+        if (self) self->onEndOpeningAnimation();
+    });
+}
+
+void PopupBase::Close(bool closeInstantly) {
+    if (!GetNode()->ActiveInHierarchy()) return;
+    engine::ui::CanvasGroup* group = m_CanvasGroup.Get();
+    if (closeInstantly || !group) {
+        if (group) group->SetAlpha(0.f);
+        hide();
+        return;
+    }
+    engine::Handle<PopupBase> self(this);
+    fadeGroup(group, 0.f, fadeOutTime()).OnComplete([self] {
+        if (self) self->hide();
+    });
+}
+
+void PopupBase::hide() {
+    if (engine::ui::CanvasGroup* group = m_CanvasGroup.Get()) group->SetInteractable(false);
+    GetNode()->SetActive(false);
+    onEndClosingAnimation();
+}
+
+}  // namespace SDK::Ui
