@@ -194,9 +194,13 @@ void Collider::SyncFromNode() {
     Node* node = GetNode();
     const std::uint32_t version = node->TransformVersion();
     const bool moved = version != m_syncedVersion;
+    if (sourceChanged()) m_shapeDirty = true;
     if (!moved && node->Layer() == m_syncedLayer && !m_shapeDirty) return;
     if (moved && node->LossyScale() != m_builtScale) m_shapeDirty = true;
-    if (m_shapeDirty || node->Layer() != m_syncedLayer) ConfigureBody();
+    if (m_shapeDirty || node->Layer() != m_syncedLayer) {
+        ConfigureBody();
+        if (!moved) PlaceBody(true);
+    }
     if (!moved) return;
 
     btVector3 oldMin, oldMax;

@@ -58,6 +58,8 @@ public:
 protected:
     // The shape for a node of this lossy scale, centred at the body origin.
     virtual std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale) = 0;
+    // True when the data the shape was built from changed behind the collider's back.
+    virtual bool sourceChanged() const { return false; }
     // Subclasses call this after a size or mesh change.
     void shapeChanged();
 

@@ -5,6 +5,7 @@
 #include "engine/content/Archive.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetTriangles(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices) {
+    m_Mesh = nullptr;
     std::size_t usable = indices.size() - indices.size() % 3;
     std::vector<std::uint32_t> kept;
     kept.reserve(usable);
@@ -31,6 +33,25 @@ void MeshCollider::SetTriangles(std::vector<glm::vec3> vertices, std::vector<std
     shapeChanged();
 }
 
+void MeshCollider::SetMesh(const Mesh* mesh) {
+    m_Mesh = mesh;
+    takeMeshTriangles();
+    shapeChanged();
+}
+
+void MeshCollider::takeMeshTriangles() {
+    if (!m_Mesh) {
+        m_vertices.clear();
+        m_indices.clear();
+        return;
+    }
+    m_vertices = m_Mesh->Positions();
+    m_indices = m_Mesh->Indices();
+    m_meshVersion = m_Mesh->Version();
+}
+
+bool MeshCollider::sourceChanged() const { return m_Mesh && m_Mesh->Version() != m_meshVersion; }
+
 void MeshCollider::SetConvex(bool convex) {
     if (m_Convex == convex) return;
     m_Convex = convex;
@@ -40,10 +61,15 @@ void MeshCollider::SetConvex(bool convex) {
 void MeshCollider::Serialize(Archive& a) {
     a("m_IsTrigger", m_IsTrigger);
     a("m_Convex", m_Convex);
-    if (a.IsLoading()) shapeChanged();
+    a("m_Mesh", m_Mesh);
+    if (a.IsLoading()) {
+        if (m_Mesh) takeMeshTriangles();
+        shapeChanged();
+    }
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale) {
+    if (sourceChanged()) takeMeshTriangles();
     m_triangles.reset();
     if (m_indices.empty()) return nullptr;
     if (m_Convex || AttachedRigidbody()) {

@@ -9,6 +9,8 @@ class btTriangleMesh;
 
 namespace engine {
 
+class Mesh;
+
 // Triangles in node-local space. Static and kinematic bodies collide with the exact triangles;
 // a dynamic body, or `m_Convex`, uses their convex hull. The triangles can be swapped at run time.
 class MeshCollider final : public Collider {
@@ -17,6 +19,9 @@ public:
     MeshCollider();
     ~MeshCollider() override;
 
+    // Takes the mesh's CPU triangles; a later change of the mesh's geometry is picked up too.
+    void SetMesh(const Mesh* mesh);
+    const Mesh* GetMesh() const { return m_Mesh; }
     // `indices` holds three entries per triangle; out-of-range indices are dropped with one log line.
     void SetTriangles(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
     const std::vector<glm::vec3>& Vertices() const { return m_vertices; }
@@ -27,8 +32,13 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale) override;
+    bool sourceChanged() const override;
 
 private:
+    void takeMeshTriangles();
+
+    const Mesh* m_Mesh = nullptr;
+    std::uint32_t m_meshVersion = 0;
     bool m_Convex = false;
     std::vector<glm::vec3> m_vertices;
     std::vector<std::uint32_t> m_indices;

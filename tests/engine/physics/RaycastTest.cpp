@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
 
 using namespace engine;
 
@@ -240,4 +241,25 @@ TEST_F(RaycastTest, BadRaysHitNothingAndSayWhy) {
     EXPECT_TRUE(capture.Contains("Ray cast skipped: the ray direction has no length", LogLevel::Warning));
     EXPECT_FALSE(Physics::Raycast(alongZ(), hit, 0.f));
     EXPECT_TRUE(Physics::RaycastAll(alongZ(), -1.f).empty());
+}
+
+TEST_F(RaycastTest, MeshColliderFollowsItsMeshAssetWhenTheGeometryChanges) {
+    MeshParams params;
+    params.primitive = MeshPrimitive::Box;
+    params.size = {2, 2, 2};
+    Mesh mesh(params);
+    Node* n = scene.CreateNode("mesh");
+    auto* collider = n->AddComponent<MeshCollider>();
+    collider->SetMesh(&mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(alongZ(0.5f, 0.5f), hit));
+    EXPECT_NEAR(hit.point.z, -1.f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+    // Box faces wind outwards, so a ray from inside leaves without a hit, as with primitives.
+    EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
+
+    params.size = {6, 6, 6};
+    mesh.Generate(params);
+    ASSERT_TRUE(Physics::Raycast(alongZ(2.5f, 0.f), hit));
+    EXPECT_NEAR(hit.point.z, -3.f, 1e-3f);
 }

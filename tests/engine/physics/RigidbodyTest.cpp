@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
 
 using namespace engine;
 
@@ -164,4 +166,21 @@ TEST_F(RigidbodyTest, StaticSupportMovedAwayWakesTheBodyOnIt) {
     g->SetPosition({0, -0.5f, 50});
     seconds(0.5f);
     EXPECT_LT(body->GetNode()->Position().y, 0.f);
+}
+
+TEST_F(RigidbodyTest, DynamicMeshBodyUsesItsHullAndLandsOnAStaticMesh) {
+    // A static floor of two triangles facing up, 10 x 10 at y = 0.
+    Node* floor = scene.CreateNode("floor");
+    floor->AddComponent<MeshCollider>()->SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                                                       {0, 2, 1, 0, 3, 2});
+    Node* item = scene.CreateNode("item");
+    item->SetPosition({0, 2, 0});
+    auto* shape = item->AddComponent<MeshCollider>();
+    MeshParams params;
+    params.size = {1, 1, 1};
+    Mesh cubeMesh(params);
+    shape->SetMesh(&cubeMesh);
+    item->AddComponent<Rigidbody>();
+    seconds(3.f);
+    EXPECT_NEAR(item->Position().y, 0.5f, 0.06f);
 }
