@@ -1,2 +1,3 @@
-#include "engine/core/Runtime.h"
-int main() { engine::Runtime r; r.RunFrames(1); return 0; }
+#include "app/App.h"
+
+int main(int argc, char** argv) { return app::App(TT_DEFAULT_CONTENT).Run(argc, argv); }

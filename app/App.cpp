@@ -1,0 +1,178 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "app/CommandLine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace app {
+
+using engine::Log;
+
+namespace {
+
+App* g_current = nullptr;
+App::AutoplayStarter& autoplayStarter() {
+    static App::AutoplayStarter starter;
+    return starter;
+}
+
+// Ctrl-C or a polite kill ends the run after the frame, so quit callbacks still run.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void onStopSignal(int) { g_stopSignal = 1; }
+
+}  // namespace
+
+App::App(std::string defaultContentDir) : m_defaultContentDir(std::move(defaultContentDir)) {}
+
+App::~App() {
+    // The scene goes before the store it may still write to.
+    m_runtime.reset();
+    m_preferences.reset();
+}
+
+App* App::Current() { return g_current; }
+
+void App::SetAutoplayStarter(AutoplayStarter starter) { autoplayStarter() = std::move(starter); }
+
+void App::RequestExit(int exitStatus) {
+    m_exitRequested = true;
+    m_exitStatus = exitStatus;
+}
+
+int App::Run(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Run(args);
+}
+
+int App::Run(const std::vector<std::string>& args) {
+    m_previous = g_current;
+    g_current = this;
+    int status = run(args);
+    g_current = m_previous;
+    return status;
+}
+
+int App::run(const std::vector<std::string>& args) {
+    CommandLine::Result parsed = CommandLine::Parse(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "tidytown: %s\n\n%s", parsed.error.c_str(), CommandLine::Usage().c_str());
+        return k_ExitBadInput;
+    }
+    m_options = parsed.options;
+    if (m_options.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return k_ExitOk;
+    }
+    if (!setContentRoot()) return k_ExitBadInput;
+    if (m_options.checkContent) return checkContent();
+
+    seedRandom();
+    createRuntime();
+    if (!createPlatform()) return k_ExitBadInput;
+    addEngineSystems();
+    openPreferences();
+    if (!loadMainScene()) return k_ExitBadInput;
+    if (m_options.autoplayLevels && !startAutoplay()) return k_ExitBadInput;
+
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    runFrames();
+    finish();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return m_exitStatus;
+}
+
+void App::seedRandom() {
+    // Without --seed every run differs, but the seed is logged so a run can be repeated.
+    std::uint64_t seed = m_options.seed ? *m_options.seed
+                                        : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                              static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::Seed(seed);
+    if (!m_options.seed) Log::Info("Random seed {0}", seed);
+}
+
+void App::createRuntime() {
+    engine::RuntimeOptions options;
+    options.fixedFrameTime = m_options.headless;
+    m_runtime = std::make_unique<engine::Runtime>(options);
+}
+
+bool App::createPlatform() {
+    // The platform is the first system: it pumps events before anything else runs in a frame.
+    if (!m_options.headless) {
+        // The SDL window backend is not part of the engine yet; it plugs in here.
+        Log::Warning("No window backend is available in this build; running headless");
+        m_options.headless = true;
+    }
+    m_platform = m_runtime->AddSystem<engine::HeadlessPlatform>(m_options.windowSize);
+    return true;
+}
+
+void App::addEngineSystems() {
+    // Registration order is the order of each frame stage's hooks.
+    m_runtime->AddSystem<engine::AudioSystem>(!m_options.headless);
+}
+
+void App::openPreferences() {
+    std::string dir = m_options.dataDir.empty() ? m_platform->DefaultDataDir() : m_options.dataDir;
+    m_preferences = std::make_unique<engine::PreferenceStore>(dir);
+}
+
+bool App::setContentRoot() {
+    m_contentRoot = m_options.contentDir.empty() ? m_defaultContentDir : m_options.contentDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(m_contentRoot, ec)) {
+        Log::Error("Content folder {0} was not found", m_contentRoot);
+        return false;
+    }
+    engine::Assets::SetRoot(m_contentRoot);
+    return true;
+}
+
+int App::checkContent() {
+    // The content checker is not part of the engine yet; it plugs in here.
+    Log::Error("The content checker is not part of this build");
+    return k_ExitBadInput;
+}
+
+bool App::loadMainScene() {
+    // Scene loading is not part of the engine yet; the main scene is loaded here once it is.
+    Log::Warning("Scene loading is not part of this build; running an empty scene");
+    return true;
+}
+
+bool App::startAutoplay() {
+    if (!autoplayStarter()) {
+        Log::Error("The built-in player is not part of this build; --autoplay cannot run");
+        return false;
+    }
+    return autoplayStarter()(*this, *m_options.autoplayLevels);
+}
+
+void App::runFrames() {
+    g_stopSignal = 0;
+    for (int frame = 0; !m_options.frames || frame < *m_options.frames; ++frame) {
+        if (m_exitRequested || m_runtime->QuitRequested() || g_stopSignal) break;
+        m_runtime->Step();
+    }
+}
+
+void App::finish() {
+    if (!m_options.screenshotFile.empty()) Log::Warning("No frame was rendered; no screenshot was written to {0}", m_options.screenshotFile);
+    m_runtime->Quit();
+}
+
+}  // namespace app

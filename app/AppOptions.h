@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace app {
+
+// Everything the command line can ask of a run; absent flags keep these defaults.
+struct AppOptions {
+    bool headless = false;
+    std::optional<int> frames;        // stop after this many frames
+    std::optional<int> autoplayLevels;
+    std::string screenshotFile;       // empty: no screenshot
+    glm::ivec2 windowSize{540, 960};  // portrait, like a phone
+    std::string dataDir;              // empty: the platform's default
+    std::string contentDir;           // empty: the installed content
+    std::optional<std::uint64_t> seed;
+    bool checkContent = false;
+    bool help = false;
+};
+
+}  // namespace app
