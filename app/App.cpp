@@ -8,12 +8,17 @@
 
 #include "app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/content/Assets.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenManager.h"
 
 namespace app {
 
@@ -122,8 +127,11 @@ bool App::createPlatform() {
 }
 
 void App::addEngineSystems() {
-    // Registration order is the order of each frame stage's hooks.
+    // Registration order is the order of each frame stage's hooks; the renderer draws last.
+    engine::PhysicsWorld::Obtain();
     m_runtime->AddSystem<engine::AudioSystem>(!m_options.headless);
+    m_runtime->AddSystem<engine::TweenManager>();
+    m_runtime->AddSystem<engine::RenderSystem>(m_platform);
 }
 
 void App::openPreferences() {
@@ -149,8 +157,20 @@ int App::checkContent() {
 }
 
 bool App::loadMainScene() {
-    // Scene loading is not part of the engine yet; the main scene is loaded here once it is.
-    Log::Warning("Scene loading is not part of this build; running an empty scene");
+    engine::AssetDatabase& database = engine::Assets::Database();
+    if (!database.Exists(k_MainScene)) {
+        Log::Error("The main scene {0} was not found in {1}", k_MainScene, m_contentRoot);
+        return false;
+    }
+    // Behaviours may load assets while they wake up: their problems count as the scene's too.
+    engine::ContentReport report;
+    std::size_t before = database.Report().Count();
+    engine::SceneLoader::LoadScene(k_MainScene, m_runtime->GetScene(), report);
+    std::size_t problems = report.Count() + (database.Report().Count() - before);
+    if (problems > 0) {
+        Log::Error("The main scene {0} has {1} content problem(s), listed above; the game cannot start", k_MainScene, problems);
+        return false;
+    }
     return true;
 }
 
@@ -171,7 +191,11 @@ void App::runFrames() {
 }
 
 void App::finish() {
-    if (!m_options.screenshotFile.empty()) Log::Warning("No frame was rendered; no screenshot was written to {0}", m_options.screenshotFile);
+    if (!m_options.screenshotFile.empty()) {
+        auto* render = m_runtime->Get<engine::RenderSystem>();
+        // The renderer logs the one line that says why, when it has no frame to write.
+        if (render && !render->SaveScreenshot(m_options.screenshotFile)) m_exitStatus = k_ExitFailed;
+    }
     m_runtime->Quit();
 }
 

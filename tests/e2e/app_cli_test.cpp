@@ -49,6 +49,13 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A content root holding only a small main scene, so in-process runs do not depend on the game's.
+std::string makeSmallContent(const TempDir& dir) {
+    fs::create_directories(dir.File("content/scenes"));
+    std::ofstream(dir.File("content/scenes/main.json")) << R"({"roots": [{"name": "Root"}]})";
+    return dir.File("content");
+}
+
 struct RunResult {
     int exitStatus = -1;  // -1: did not exit normally
     std::string out;
@@ -160,7 +167,7 @@ TEST(CommandLine, RejectsBadFlagsAndValuesNamingTheFlag) {
 TEST(App, HeadlessRunsExactlyTheFramesAskedAtAFixedSixtiethOfASecond) {
     TempDir dir;
     engine::Log::SetPrinting(false);
-    App game(TT_CONTENT_DIR);
+    App game(makeSmallContent(dir));
     int status = game.Run({"--headless", "--frames", "120", "--seed", "7", "--data-dir", dir.File("data")});
     engine::Log::SetPrinting(true);
     ASSERT_EQ(status, 0);
@@ -174,8 +181,9 @@ TEST(App, HeadlessRunsExactlyTheFramesAskedAtAFixedSixtiethOfASecond) {
 
 TEST(App, TheSeedMakesTheRandomSourceRepeat) {
     TempDir dir;
+    const std::string content = makeSmallContent(dir);
     auto drawAfterRun = [&](const char* seed) {
-        App game(TT_CONTENT_DIR);
+        App game(content);
         engine::Log::SetPrinting(false);
         int status = game.Run({"--headless", "--frames", "3", "--seed", seed, "--data-dir", dir.File("data")});
         engine::Log::SetPrinting(true);
@@ -198,7 +206,7 @@ TEST(App, ExitRequestedDuringTheRunEndsItWithThatStatus) {
         game.RequestExit(App::k_ExitFailed);
         return true;
     });
-    App game(TT_CONTENT_DIR);
+    App game(makeSmallContent(dir));
     engine::Log::SetPrinting(false);
     int status = game.Run({"--headless", "--autoplay", "2", "--data-dir", dir.File("data")});
     engine::Log::SetPrinting(true);
@@ -246,4 +254,36 @@ TEST(AppBinary, AMissingContentFolderIsOneClearErrorAndExitTwo) {
     RunResult r = runGame({"--headless", "--frames", "5", "--content", dir.File("no-such-content"), "--data-dir", dir.File("data")}, dir);
     EXPECT_EQ(r.exitStatus, 2);
     EXPECT_EQ(r.err, "[error] Content folder " + dir.File("no-such-content") + " was not found\n");
+}
+
+// A content root made in the test: a main scene with the given text, or none at all.
+struct ContentCase {
+    const char* name;
+    const char* mainScene;  // null: no scenes/main.json
+    int exitStatus;
+    const char* errorFragment;  // must appear on stderr; null: stderr has no error line
+};
+
+TEST(AppBinary, TheMainSceneDecidesWhetherTheRunStarts) {
+    const ContentCase cases[] = {
+        {"a small valid scene", R"({"roots": [{"name": "Root", "children": [{"name": "Child"}]}]})", 0, nullptr},
+        {"no main scene", nullptr, 2, "The main scene scenes/main.json was not found in "},
+        {"broken JSON", R"({"roots": [{"name": "Root",)", 2, "The main scene scenes/main.json has 1 content problem(s), listed above; the game cannot start"},
+        {"an unknown component", R"({"roots": [{"name": "Root", "components": [{"type": "NoSuchBehaviour"}]}]})", 2,
+         "content problem(s), listed above; the game cannot start"},
+    };
+    for (const ContentCase& c : cases) {
+        TempDir dir;
+        fs::create_directories(dir.File("content/scenes"));
+        if (c.mainScene) {
+            std::ofstream(dir.File("content/scenes/main.json")) << c.mainScene;
+        }
+        RunResult r = runGame({"--headless", "--frames", "10", "--content", dir.File("content"), "--data-dir", dir.File("data")}, dir);
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << c.name << "\n" << r.err;
+        if (c.errorFragment) {
+            EXPECT_NE(r.err.find(c.errorFragment), std::string::npos) << c.name << "\n" << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("[error]"), std::string::npos) << c.name << "\n" << r.err;
+        }
+    }
 }
