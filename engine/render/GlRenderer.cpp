@@ -1,19 +1,693 @@
 #include "engine/render/GlRenderer.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuResource.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
-struct GlRenderer::Impl {};
+namespace {
+
+// GPU copies made by one renderer carry its generation; a copy outliving its context is
+// dropped without GL calls (there is nothing left to delete it from).
+int g_liveGeneration = 0;
+int g_nextGeneration = 1;
+
+struct MeshGpu final : GpuResource {
+    int generation = 0;
+    std::uint32_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    ~MeshGpu() override {
+        if (generation != g_liveGeneration) return;
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct TextureGpu final : GpuResource {
+    int generation = 0;
+    std::uint32_t version = 0;
+    GLuint tex = 0;
+    ~TextureGpu() override {
+        if (generation == g_liveGeneration) glDeleteTextures(1, &tex);
+    }
+};
+
+const char* kToonVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Toon shading: banded half-Lambert diffuse that leans to the Gooch dark colour in shadow, a
+// crisp highlight, a soft rim, then saturation and brightness grading of the result.
+const char* kToonFs = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+uniform sampler2D _AlbedoMap;
+uniform vec4 _Color;
+uniform vec4 _SpecularColor;
+uniform vec4 _GoochDarkColor;
+uniform vec4 _RimColor;
+uniform float _Saturation;
+uniform float _Brightness;
+uniform float _Shininess;
+uniform float _Bands;
+uniform float _Emission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 l = normalize(uToLight);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 albedo = texture(_AlbedoMap, vec2(vUv.x, 1.0 - vUv.y)).rgb * _Color.rgb;
+    float ndl = dot(n, l);
+    float d = clamp(ndl * 0.5 + 0.5, 0.0, 1.0);
+    float band = d;
+    if (_Bands >= 1.0) {
+        float q = d * _Bands;
+        float aa = clamp(fwidth(q) * 1.5, 0.001, 0.5);
+        band = clamp((floor(q) + smoothstep(1.0 - aa, 1.0, fract(q))) / _Bands, 0.0, 1.0);
+    }
+    vec3 lit = albedo * uLightColor;
+    vec3 dark = albedo * (_GoochDarkColor.rgb * 1.1 + uAmbient * 0.4);
+    vec3 col = mix(dark, lit, band);
+    vec3 h = normalize(l + v);
+    float s = pow(max(dot(n, h), 0.0), max(_Shininess, 1.0));
+    float sa = clamp(fwidth(s), 0.001, 0.3);
+    col += _SpecularColor.rgb * smoothstep(0.5 - sa, 0.5 + sa, s) * step(0.0, ndl);
+    float rim = smoothstep(0.55, 1.0, 1.0 - max(dot(n, v), 0.0));
+    col += _RimColor.rgb * rim * _RimColor.a * (0.4 + 0.6 * band);
+    col = mix(col, albedo, clamp(_Emission, 0.0, 1.0));
+    float luma = dot(col, vec3(0.299, 0.587, 0.114));
+    col = mix(vec3(luma), col, _Saturation) * _Brightness;
+    fragColor = vec4(clamp(col, 0.0, 1.0), 1.0);
+}
+)";
+
+// World-space textured quads: blob shadows and billboards.
+const char* kQuadVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kQuadFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+const char* kUiVs = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+GLuint compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error("Shader did not compile: {0}", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error("Shader did not link: {0}", log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLuint makeTexture(const Image& img, bool nearest, bool repeat) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    bool mips = !nearest;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+}
+
+struct QuadVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct ToonUniforms {
+    GLint viewProj, albedoMap, color, specular, gooch, rim, saturation, brightness, shininess, bands, emission, toLight,
+        lightColor, ambient, cameraPos;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    int generation = 0;
+    int samples = 0;
+    GLuint toon = 0, quad = 0, ui = 0;
+    ToonUniforms tu{};
+    GLint quadViewProj = -1, quadTex = -1, uiScreen = -1, uiTex = -1;
+    GLuint instanceVbo = 0;
+    GLuint quadVao = 0, quadVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint white = 0, softDot = 0;
+    // Render targets: multisampled scene target resolved into a plain one that can be read.
+    glm::ivec2 size{0, 0};
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint fbo = 0, color = 0, depth = 0;
+    struct ImageTexture {
+        GLuint tex = 0;
+        std::uint32_t version = 0;
+        int width = 0, height = 0;
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<const Image*, ImageTexture> images;
+    std::int64_t frame = 0;
+    std::vector<QuadVertex> quadScratch;
+
+    ~Impl() {
+        // The platform may have taken the context down first; then there is nothing to free.
+        if (!SDL_GL_GetCurrentContext()) return;
+        glDeleteProgram(toon);
+        glDeleteProgram(quad);
+        glDeleteProgram(ui);
+        glDeleteBuffers(1, &instanceVbo);
+        glDeleteVertexArrays(1, &quadVao);
+        glDeleteBuffers(1, &quadVbo);
+        glDeleteVertexArrays(1, &uiVao);
+        glDeleteBuffers(1, &uiVbo);
+        glDeleteBuffers(1, &uiIbo);
+        glDeleteTextures(1, &white);
+        glDeleteTextures(1, &softDot);
+        for (auto& [img, t] : images) glDeleteTextures(1, &t.tex);
+        destroyTargets();
+    }
+
+    void destroyTargets() {
+        glDeleteFramebuffers(1, &msFbo);
+        glDeleteRenderbuffers(1, &msColor);
+        glDeleteRenderbuffers(1, &msDepth);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        msFbo = msColor = msDepth = fbo = color = depth = 0;
+    }
+
+    bool makeTarget(GLuint& f, GLuint& c, GLuint& d, int s) {
+        glGenFramebuffers(1, &f);
+        glBindFramebuffer(GL_FRAMEBUFFER, f);
+        glGenRenderbuffers(1, &c);
+        glBindRenderbuffer(GL_RENDERBUFFER, c);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c);
+        glGenRenderbuffers(1, &d);
+        glBindRenderbuffer(GL_RENDERBUFFER, d);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    void ensureTargets(glm::ivec2 want) {
+        if (want == size && fbo) return;
+        destroyTargets();
+        size = want;
+        if (!makeTarget(fbo, color, depth, 0)) Log::Error("Render target {0}x{1} is incomplete", size.x, size.y);
+        if (samples > 1 && !makeTarget(msFbo, msColor, msDepth, samples)) {
+            Log::Warning("Multisampling x{0} is unavailable; drawing without it", samples);
+            glDeleteFramebuffers(1, &msFbo);
+            glDeleteRenderbuffers(1, &msColor);
+            glDeleteRenderbuffers(1, &msDepth);
+            msFbo = msColor = msDepth = 0;
+            samples = 0;
+        }
+    }
+
+    GLuint textureOf(const Texture* t) {
+        if (!t || t->GetImage().Empty()) return white;
+        auto* gpu = static_cast<TextureGpu*>(t->Gpu());
+        if (!gpu || gpu->generation != generation || gpu->version != t->Version()) {
+            auto fresh = std::make_unique<TextureGpu>();
+            fresh->generation = generation;
+            fresh->version = t->Version();
+            fresh->tex = makeTexture(t->GetImage(), t->nearest, true);
+            gpu = fresh.get();
+            t->SetGpu(std::move(fresh));
+        }
+        return gpu->tex;
+    }
+
+    GLuint textureOf(const Image* img, std::uint32_t version) {
+        if (!img || img->Empty()) return white;
+        auto& e = images[img];
+        if (!e.tex || e.version != version || e.width != img->width || e.height != img->height) {
+            if (e.tex) glDeleteTextures(1, &e.tex);
+            e.tex = makeTexture(*img, false, false);
+            e.version = version;
+            e.width = img->width;
+            e.height = img->height;
+        }
+        e.lastUsed = frame;
+        return e.tex;
+    }
+
+    MeshGpu* meshOf(const Mesh* m) {
+        auto* gpu = static_cast<MeshGpu*>(m->Gpu());
+        if (gpu && gpu->generation == generation && gpu->version == m->Version()) return gpu;
+        auto fresh = std::make_unique<MeshGpu>();
+        fresh->generation = generation;
+        fresh->version = m->Version();
+        glGenVertexArrays(1, &fresh->vao);
+        glBindVertexArray(fresh->vao);
+        glGenBuffers(1, &fresh->vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+        glBufferData(GL_ARRAY_BUFFER, m->Vertices().size() * sizeof(MeshVertex), m->Vertices().data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &fresh->ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, m->Indices().size() * sizeof(std::uint32_t), m->Indices().data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (int i = 0; i < 7; ++i) {
+            glEnableVertexAttribArray(3 + i);
+            glVertexAttribDivisor(3 + i, 1);
+        }
+        glBindVertexArray(0);
+        gpu = fresh.get();
+        m->SetGpu(std::move(fresh));
+        return gpu;
+    }
+
+    void setMaterial(const Material* m) {
+        glUniform4fv(tu.color, 1, &m->GetColor(Material::kColor)[0]);
+        glUniform4fv(tu.specular, 1, &m->GetColor(Material::kSpecularColor)[0]);
+        glUniform4fv(tu.gooch, 1, &m->GetColor(Material::kGoochDarkColor)[0]);
+        glUniform4fv(tu.rim, 1, &m->GetColor(Material::kRimColor)[0]);
+        glUniform1f(tu.saturation, m->HasFloat(Material::kSaturation) ? m->GetFloat(Material::kSaturation) : 1.f);
+        glUniform1f(tu.brightness, m->HasFloat(Material::kBrightness) ? m->GetFloat(Material::kBrightness) : 1.f);
+        glUniform1f(tu.shininess, m->GetFloat(Material::kShininess));
+        glUniform1f(tu.bands, m->GetFloat(Material::kBands));
+        glUniform1f(tu.emission, m->GetFloat(Material::kEmission));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureOf(m->GetTexture(Material::kAlbedoMap)));
+    }
+
+    void drawMeshes(const CameraView& view, const FrameLighting& light, RenderStats& stats) {
+        if (view.batches.empty()) return;
+        glUseProgram(toon);
+        glm::mat4 vp = view.projection * view.view;
+        glUniformMatrix4fv(tu.viewProj, 1, GL_FALSE, &vp[0][0]);
+        glm::vec3 toLight = -glm::normalize(light.direction);
+        glUniform3fv(tu.toLight, 1, &toLight[0]);
+        glUniform3fv(tu.lightColor, 1, &light.color[0]);
+        glUniform3fv(tu.ambient, 1, &light.ambient[0]);
+        glUniform3fv(tu.cameraPos, 1, &view.position[0]);
+        glUniform1i(tu.albedoMap, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, view.instances.size() * sizeof(MeshInstanceData), view.instances.data(), GL_STREAM_DRAW);
+        const Material* current = nullptr;
+        for (const MeshBatch& b : view.batches) {
+            if (b.material != current) {
+                setMaterial(b.material);
+                current = b.material;
+            }
+            MeshGpu* gpu = meshOf(b.mesh);
+            glBindVertexArray(gpu->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            const std::size_t stride = sizeof(MeshInstanceData);
+            const std::size_t base = b.firstInstance * stride;
+            for (int i = 0; i < 7; ++i)
+                glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+            const SubMesh& sm = b.mesh->SubMeshes()[b.subMesh];
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(sm.firstIndex * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(b.instanceCount));
+            ++stats.drawCalls;
+        }
+        glBindVertexArray(0);
+    }
+
+    void drawQuads(const glm::mat4& vp, GLuint tex, RenderStats& stats) {
+        if (quadScratch.empty()) return;
+        glUseProgram(quad);
+        glUniformMatrix4fv(quadViewProj, 1, GL_FALSE, &vp[0][0]);
+        glUniform1i(quadTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, quadScratch.size() * sizeof(QuadVertex), quadScratch.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quadScratch.size()));
+        glBindVertexArray(0);
+        quadScratch.clear();
+        ++stats.drawCalls;
+    }
+
+    void pushQuad(const glm::vec3 c[4], const glm::vec4& color) {
+        const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int i : order) quadScratch.push_back({c[i], uv[i], color});
+    }
+
+    void drawShadows(const CameraView& view, RenderStats& stats) {
+        if (view.shadows.empty()) return;
+        for (const ShadowBlob& s : view.shadows) {
+            glm::vec3 hx(s.size.x * 0.5f, 0, 0), hz(0, 0, s.size.y * 0.5f);
+            glm::vec3 c = s.center + glm::vec3(0, 0.005f, 0);
+            const glm::vec3 corners[4] = {c - hx - hz, c + hx - hz, c + hx + hz, c - hx + hz};
+            pushQuad(corners, {0.18f, 0.17f, 0.32f, s.alpha});
+        }
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -4.f);
+        drawQuads(view.projection * view.view, softDot, stats);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void drawBillboards(const CameraView& view, RenderStats& stats) {
+        if (view.billboards.empty()) return;
+        glm::mat4 inv = glm::inverse(view.view);
+        glm::vec3 right = glm::normalize(glm::vec3(inv[0])), up = glm::normalize(glm::vec3(inv[1]));
+        const Image* runTexture = view.billboards.front()->texture;
+        glm::mat4 vp = view.projection * view.view;
+        for (const Billboard* b : view.billboards) {
+            if (b->texture != runTexture) {
+                drawQuads(vp, runTexture ? textureOf(runTexture, 0) : softDot, stats);
+                runTexture = b->texture;
+            }
+            float a = glm::radians(b->rotation);
+            float h = b->size * 0.5f;
+            glm::vec3 r = (right * std::cos(a) + up * std::sin(a)) * h;
+            glm::vec3 u = (up * std::cos(a) - right * std::sin(a)) * h;
+            const glm::vec3 corners[4] = {b->position - r - u, b->position + r - u, b->position + r + u, b->position - r + u};
+            pushQuad(corners, b->color);
+        }
+        drawQuads(vp, runTexture ? textureOf(runTexture, 0) : softDot, stats);
+    }
+
+    void drawUi(const UiDrawList& list, RenderStats& stats) {
+        if (list.commands.empty() || list.indices.empty()) return;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(ui);
+        glUniform2f(uiScreen, static_cast<float>(size.x), static_cast<float>(size.y));
+        glUniform1i(uiTex, 0);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(UiVertex), list.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(std::uint32_t), list.indices.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        for (const UiDrawCommand& c : list.commands) {
+            if (c.indexCount == 0) continue;
+            if (c.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(c.clipRect.x)), static_cast<GLint>(std::floor(c.clipRect.y)),
+                          static_cast<GLsizei>(std::ceil(std::max(0.f, c.clipRect.z))),
+                          static_cast<GLsizei>(std::ceil(std::max(0.f, c.clipRect.w))));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, textureOf(c.texture, c.textureVersion));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(c.firstIndex * sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+    }
+
+    void evictImages() {
+        // Pictures no source used for a while (closed popups, freed atlases) leave the GPU.
+        for (auto it = images.begin(); it != images.end();) {
+            if (frame - it->second.lastUsed > 120) {
+                glDeleteTextures(1, &it->second.tex);
+                it = images.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
-GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(int) { return nullptr; }
+GlRenderer::~GlRenderer() {
+    int gen = m_impl ? m_impl->generation : 0;
+    m_impl.reset();
+    if (g_liveGeneration == gen) g_liveGeneration = 0;
+}
 
-void GlRenderer::DrawFrame(glm::ivec2, const RenderQueue&, const UiDrawList&, const FrameLighting&, const glm::vec4&,
-                           RenderStats&) {}
+std::unique_ptr<GlRenderer> GlRenderer::Create(int msaaSamples) {
+    if (!glGetString(GL_VERSION)) {
+        Log::Error("No current OpenGL context; the renderer is off");
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 30) {
+        Log::Error("OpenGL ES 3.0 is needed; the context offers {0}", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->generation = g_nextGeneration++;
+    g_liveGeneration = impl->generation;
+    impl->toon = link(kToonVs, kToonFs);
+    impl->quad = link(kQuadVs, kQuadFs);
+    impl->ui = link(kUiVs, kQuadFs);
+    if (!impl->toon || !impl->quad || !impl->ui) return nullptr;
 
-Image GlRenderer::ReadPixels() const { return {}; }
+    auto& tu = impl->tu;
+    GLuint p = impl->toon;
+    tu.viewProj = glGetUniformLocation(p, "uViewProj");
+    tu.albedoMap = glGetUniformLocation(p, "_AlbedoMap");
+    tu.color = glGetUniformLocation(p, "_Color");
+    tu.specular = glGetUniformLocation(p, "_SpecularColor");
+    tu.gooch = glGetUniformLocation(p, "_GoochDarkColor");
+    tu.rim = glGetUniformLocation(p, "_RimColor");
+    tu.saturation = glGetUniformLocation(p, "_Saturation");
+    tu.brightness = glGetUniformLocation(p, "_Brightness");
+    tu.shininess = glGetUniformLocation(p, "_Shininess");
+    tu.bands = glGetUniformLocation(p, "_Bands");
+    tu.emission = glGetUniformLocation(p, "_Emission");
+    tu.toLight = glGetUniformLocation(p, "uToLight");
+    tu.lightColor = glGetUniformLocation(p, "uLightColor");
+    tu.ambient = glGetUniformLocation(p, "uAmbient");
+    tu.cameraPos = glGetUniformLocation(p, "uCameraPos");
+    impl->quadViewProj = glGetUniformLocation(impl->quad, "uViewProj");
+    impl->quadTex = glGetUniformLocation(impl->quad, "uTex");
+    impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
+    impl->uiTex = glGetUniformLocation(impl->ui, "uTex");
+
+    glGenBuffers(1, &impl->instanceVbo);
+
+    glGenVertexArrays(1, &impl->quadVao);
+    glBindVertexArray(impl->quadVao);
+    glGenBuffers(1, &impl->quadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+
+    glGenVertexArrays(1, &impl->uiVao);
+    glBindVertexArray(impl->uiVao);
+    glGenBuffers(1, &impl->uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->uiVbo);
+    glGenBuffers(1, &impl->uiIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl->uiIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    impl->white = makeTexture(Image(1, 1, {255, 255, 255, 255}), true, true);
+    // A soft round dot: the blob shadow and the default particle.
+    Image dot(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float d = glm::length(glm::vec2((x + 0.5f) / 32.f - 1.f, (y + 0.5f) / 32.f - 1.f));
+            float a = 1.f - glm::smoothstep(0.25f, 1.f, d);
+            dot.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f)});
+        }
+    impl->softDot = makeTexture(dot, false, false);
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    impl->samples = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
+    Log::Info("Renderer ready: {0}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+void GlRenderer::DrawFrame(glm::ivec2 size, const RenderQueue& queue, const UiDrawList& ui, const FrameLighting& light,
+                           const glm::vec4& fallbackClear, RenderStats& stats) {
+    Impl& g = *m_impl;
+    if (size.x <= 0 || size.y <= 0) return;
+    ++g.frame;
+    stats.drawCalls = 0;
+    g.ensureTargets(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.msFbo ? g.msFbo : g.fbo);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(fallbackClear.r, fallbackClear.g, fallbackClear.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    for (const CameraView& view : queue.Views()) {
+        const Camera* cam = view.camera;
+        if (cam->m_ClearFlags == CameraClear::Color) {
+            glClearColor(cam->m_BackgroundColor.r, cam->m_BackgroundColor.g, cam->m_BackgroundColor.b, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (cam->m_ClearFlags == CameraClear::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The camera's mirrored view turns counter-clockwise fronts clockwise on screen.
+        glFrontFace(GL_CW);
+        g.drawMeshes(view, light, stats);
+
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        g.drawShadows(view, stats);
+        g.drawBillboards(view, stats);
+        glDepthMask(GL_TRUE);
+    }
+
+    g.drawUi(ui, stats);
+    glDisable(GL_BLEND);
+
+    if (g.msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.evictImages();
+}
+
+Image GlRenderer::ReadPixels() const {
+    const Impl& g = *m_impl;
+    if (!g.fbo || g.size.x <= 0) return {};
+    Image img(g.size.x, g.size.y);
+    std::vector<std::uint8_t> rows(img.pixels.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, g.size.x, g.size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads bottom row first; images keep the top row first.
+    const std::size_t stride = static_cast<std::size_t>(g.size.x) * 4;
+    for (int y = 0; y < g.size.y; ++y)
+        std::memcpy(&img.pixels[y * stride], &rows[(g.size.y - 1 - y) * stride], stride);
+    return img;
+}
 
 }  // namespace engine

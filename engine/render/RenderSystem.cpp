@@ -63,6 +63,7 @@ void RenderSystem::Render() {
     }
     glm::ivec2 size = m_platform ? m_platform->ScreenSize() : glm::ivec2(0);
     m_gl->DrawFrame(size, m_queue, m_uiList, lighting, m_settings.fallbackClear, m_stats);
+    m_platform->Present();
 }
 
 Image RenderSystem::ReadPixels() const { return m_gl ? m_gl->ReadPixels() : Image{}; }

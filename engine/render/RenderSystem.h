@@ -36,7 +36,7 @@ struct RenderStats {
 
 // The forward renderer as an engine system: its Render() hook draws every enabled camera's
 // view of the scene (opaque meshes sorted and instanced by material and mesh, blob shadows,
-// world billboards), then the UI on top; the platform presents afterwards. Without platform
+// world billboards), then the UI on top, and asks the platform to present. Without platform
 // graphics (headless) it draws nothing, so game logic runs the same either way.
 class RenderSystem : public System {
 public:
