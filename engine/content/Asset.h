@@ -4,6 +4,7 @@
 namespace engine {
 
 class Archive;
+class ContentReport;
 
 // A content asset loaded by path (config records, meshes, materials, clips, controllers...).
 // The asset database loads each path once: two loads of one path are the same object.
@@ -17,6 +18,8 @@ public:
     virtual void Serialize(Archive& archive) {}
     // Runs once after the fields were loaded (build derived data, report problems).
     virtual void OnLoaded() {}
+    // Authoring check run by --check-content, never during play: add what is wrong to the report.
+    virtual void CheckContent(ContentReport& report) const {}
 
 private:
     friend class AssetDatabase;

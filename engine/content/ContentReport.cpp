@@ -1,16 +1,23 @@
 #include "engine/content/ContentReport.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 
 void ContentReport::Add(std::string file, std::string jsonPath, std::string message) {
     m_problems.push_back({std::move(file), std::move(jsonPath), std::move(message)});
-    Log::Error("{0}", Describe(m_problems.back()));
+    if (m_logging) Log::Error("{0}", Describe(m_problems.back()));
 }
 
-void ContentReport::Merge(const ContentReport& other) {
-    m_problems.insert(m_problems.end(), other.m_problems.begin(), other.m_problems.end());
+void ContentReport::Merge(const ContentReport& other, bool unique) {
+    for (auto& p : other.m_problems) {
+        bool seen = unique && std::any_of(m_problems.begin(), m_problems.end(), [&](const ContentProblem& q) {
+                        return q.file == p.file && q.jsonPath == p.jsonPath && q.message == p.message;
+                    });
+        if (!seen) m_problems.push_back(p);
+    }
 }
 
 bool ContentReport::Has(std::string_view file, std::string_view jsonPath, std::string_view fragment) const {

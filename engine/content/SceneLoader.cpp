@@ -29,7 +29,7 @@ std::string indexed(const std::string& path, const char* key, std::size_t i) {
 
 class Builder {
 public:
-    explicit Builder(ContentReport& report) : m_report(report) {}
+    Builder(ContentReport& report, std::vector<SceneLoader::ComponentOrigin>* origins) : m_report(report), m_origins(origins) {}
 
     std::vector<std::unique_ptr<Node>> buildDocument(const json& doc, const std::string& file) {
         std::vector<std::unique_ptr<Node>> roots;
@@ -162,6 +162,7 @@ private:
                 continue;
             }
             Component* comp = node->AddComponentOwned(std::move(created));
+            if (m_origins) m_origins->push_back({comp, ctx.file, cpath});
             JsonReadArchive a(c, ctx.file, cpath, m_report);
             a.SetReferenceReader(referenceReader(node, ctx));
             bool enabled = comp->Enabled();
@@ -289,6 +290,7 @@ private:
     }
 
     ContentReport& m_report;
+    std::vector<SceneLoader::ComponentOrigin>* m_origins;
     std::vector<std::string> m_prefabStack;
 };
 
@@ -304,8 +306,9 @@ Prefab* loadPrefab(std::string_view path, ContentReport& report) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<Node>> SceneLoader::BuildRoots(const Prefab& prefab, ContentReport& report) {
-    Builder builder(report);
+std::vector<std::unique_ptr<Node>> SceneLoader::BuildRoots(const Prefab& prefab, ContentReport& report,
+                                                           std::vector<ComponentOrigin>* origins) {
+    Builder builder(report, origins);
     auto roots = builder.buildDocument(prefab.Document(), prefab.Path());
     for (auto& r : roots) RunSetRefs(*r);
     return roots;

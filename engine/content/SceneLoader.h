@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Component;
 class Node;
 class Prefab;
 class Scene;
@@ -31,11 +32,19 @@ class Scene;
 // Nothing in a file can crash the loader: every problem goes to the report and the rest loads.
 class SceneLoader {
 public:
+    // Where a built component was written, for reports about it after the build.
+    struct ComponentOrigin {
+        Component* component;
+        std::string file;
+        std::string jsonPath;
+    };
+
     // The tree of a one-node file, detached (no Awake yet); null when the file is unusable.
     static std::unique_ptr<Node> Build(std::string_view path, ContentReport& report);
     static std::unique_ptr<Node> Build(const Prefab& prefab, ContentReport& report);
     // Every top node of a file (one for a prefab), detached.
-    static std::vector<std::unique_ptr<Node>> BuildRoots(const Prefab& prefab, ContentReport& report);
+    static std::vector<std::unique_ptr<Node>> BuildRoots(const Prefab& prefab, ContentReport& report,
+                                                         std::vector<ComponentOrigin>* origins = nullptr);
     // Builds a prefab and adopts it under `parent` (a scene root when null).
     static Node* Instantiate(std::string_view path, Scene& scene, Node* parent, ContentReport& report);
     static Node* Instantiate(std::string_view path, Scene& scene, Node* parent = nullptr);

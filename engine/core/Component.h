@@ -8,6 +8,7 @@ namespace engine {
 class Node;
 class Archive;
 class Routine;
+class ContentReport;
 
 // A component on a node. Every component receives the lifecycle callbacks; behaviours are the
 // components the game writes. Callbacks are virtual and empty by default.
@@ -30,6 +31,8 @@ public:
     virtual void Serialize(Archive& archive) {}
     // Gathers references an author would not type by hand (children by name or type).
     virtual void setRefs() {}
+    // Authoring check run by --check-content, never during play: add what is wrong to the report.
+    virtual void CheckContent(ContentReport& report) const {}
     // Registered class name (set by the type registry when created from content).
     virtual const char* TypeName() const { return "Component"; }
 
