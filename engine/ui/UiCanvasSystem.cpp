@@ -1,0 +1,25 @@
+#include "engine/ui/UiCanvasSystem.h"
+
+#include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalker.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+UiCanvasSystem::UiCanvasSystem() = default;
+UiCanvasSystem::~UiCanvasSystem() = default;
+
+void UiCanvasSystem::BuildCanvas(const Canvas& canvas, UiDrawList& list) {
+    CanvasWalker::Walk(canvas, [&](const UiNodeState& state) {
+        if (state.alpha <= 0.f) return;
+        for (auto* g : state.node->GetComponents<Graphic>())
+            if (g->IsActiveAndEnabled()) g->Populate(list, state);
+    });
+}
+
+void UiCanvasSystem::BuildUiDrawList(UiDrawList& list) {
+    for (Canvas* canvas : Canvas::ActiveCanvases()) BuildCanvas(*canvas, list);
+}
+
+}  // namespace engine::ui
