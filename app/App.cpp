@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
@@ -117,12 +118,19 @@ void App::createRuntime() {
 
 bool App::createPlatform() {
     // The platform is the first system: it pumps events before anything else runs in a frame.
-    if (!m_options.headless) {
-        // The SDL window backend is not part of the engine yet; it plugs in here.
-        Log::Warning("No window backend is available in this build; running headless");
-        m_options.headless = true;
+    if (m_options.headless) {
+        m_platform = m_runtime->AddSystem<engine::HeadlessPlatform>(m_options.windowSize);
+        return true;
     }
-    m_platform = m_runtime->AddSystem<engine::HeadlessPlatform>(m_options.windowSize);
+    engine::SdlPlatformOptions window;
+    window.windowSize = m_options.windowSize;
+    auto* sdl = m_runtime->AddSystem<engine::SdlPlatform>(window);
+    m_platform = sdl;
+    if (!sdl->HasGraphics()) {
+        // The platform logged why; a run without the window asked for is not what was meant.
+        Log::Error("No window could be opened; use --headless to run without one");
+        return false;
+    }
     return true;
 }
 

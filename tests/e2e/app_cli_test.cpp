@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/App.h"
@@ -62,8 +63,9 @@ struct RunResult {
     std::string err;
 };
 
-// Runs the game binary with `args`, its output in files (no pipe can fill up), killed after 60 s.
-RunResult runGame(const std::vector<std::string>& args, const TempDir& dir) {
+// Runs the game binary with `args` and extra environment, its output in files (no pipe can fill
+// up), killed after 60 s.
+RunResult runGame(const std::vector<std::string>& args, const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& env = {}) {
     RunResult result;
     const std::string outPath = dir.File("stdout.txt");
     const std::string errPath = dir.File("stderr.txt");
@@ -75,6 +77,7 @@ RunResult runGame(const std::vector<std::string>& args, const TempDir& dir) {
         if (out < 0 || err < 0) _exit(127);
         dup2(out, 1);
         dup2(err, 2);
+        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         std::string binary = TT_GAME_BINARY;
         argv.push_back(binary.data());
@@ -286,4 +289,33 @@ TEST(AppBinary, TheMainSceneDecidesWhetherTheRunStarts) {
             EXPECT_EQ(r.err.find("[error]"), std::string::npos) << c.name << "\n" << r.err;
         }
     }
+}
+
+TEST(AppBinary, AWindowedRunWritesTheLastFrameAsAScreenshot) {
+    TempDir dir;
+    fs::create_directories(dir.File("content/scenes"));
+    std::ofstream(dir.File("content/scenes/main.json")) << R"({"roots": [{"name": "Root"}]})";
+    const std::string shot = dir.File("shot.png");
+    RunResult r = runGame({"--frames", "5", "--window", "200x300", "--screenshot", shot, "--content", dir.File("content"), "--data-dir", dir.File("data")},
+                          dir, {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+    if (r.exitStatus == 2 && r.err.find("No window could be opened") != std::string::npos) GTEST_SKIP() << "no offscreen GL here: " << r.err;
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    // A PNG file of the window's size: signature, then the IHDR width and height (big-endian).
+    std::string png = readFile(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint32_t(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 200u);
+    EXPECT_EQ(be32(20), 300u);
+}
+
+TEST(AppBinary, AWindowThatCannotOpenIsOneClearErrorAndExitTwo) {
+    TempDir dir;
+    // The dummy video driver has no GL, so the window can never be made.
+    RunResult r = runGame({"--frames", "5", "--data-dir", dir.File("data")}, dir, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_NE(r.err.find("[error] No window could be opened; use --headless to run without one"), std::string::npos) << r.err;
 }
