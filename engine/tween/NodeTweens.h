@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/tween/DelayedCall.h"
 #include "engine/tween/PathCurve.h"
 #include "engine/tween/PunchCurve.h"
 #include "engine/tween/SequenceHandle.h"

@@ -14,13 +14,15 @@ TweenManager* TweenManager::Instance() {
     Runtime* runtime = Runtime::CurrentOrNull();
     TweenManager* manager = runtime ? runtime->Get<TweenManager>() : nullptr;
     if (!manager) {
-        // One line per runtime, not one per frame of a forgotten registration.
-        static const Runtime* s_warned = nullptr;
-        static bool s_warnedWithoutRuntime = false;
-        bool first = runtime ? s_warned != runtime : !s_warnedWithoutRuntime;
-        if (first) {
-            if (runtime) s_warned = runtime;
-            else s_warnedWithoutRuntime = true;
+        // At most one line per frame, not one per tween of a forgotten registration.
+        static const Runtime* s_warnedRuntime = nullptr;
+        static std::int64_t s_warnedFrame = -1;
+        static bool s_warnedAtAll = false;
+        std::int64_t frame = runtime ? runtime->Clock().frameCount : -1;
+        if (!s_warnedAtAll || runtime != s_warnedRuntime || frame != s_warnedFrame) {
+            s_warnedAtAll = true;
+            s_warnedRuntime = runtime;
+            s_warnedFrame = frame;
             Log::Error("There is no TweenManager: tweens and delayed calls do nothing.");
         }
     }

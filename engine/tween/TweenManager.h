@@ -17,7 +17,7 @@ public:
     TweenManager() = default;
     ~TweenManager() override;
 
-    // The current runtime's manager, or null (with one error line per runtime) when none is registered.
+    // The current runtime's manager, or null (with an error line, at most one per frame) when none is registered.
     static TweenManager* Instance();
 
     const char* SystemName() const override { return "TweenManager"; }
