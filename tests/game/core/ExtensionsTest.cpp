@@ -73,7 +73,8 @@ TEST(ValueExtensionTest, ClampAngleNormalisesAllThreeThenClamps) {
         {100.f, 0.f, 90.f, 90.f},
         {360.f, -5.f, 5.f, 0.f},      // 360 reads as 0
         {270.f, -100.f, 0.f, -90.f},  // 270 reads as -90
-        {-90.f, -180.f, 180.f, -90.f},
+        {-90.f, -170.f, 170.f, -90.f},
+        {-90.f, -180.f, 180.f, 180.f},  // -180 reads as 180, so the range is empty
         {725.f, 0.f, 10.f, 5.f},      // two turns and five degrees
         {20.f, 350.f, 370.f, 10.f},   // bounds normalise too: [-10, 10]
     };
