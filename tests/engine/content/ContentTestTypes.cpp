@@ -1,5 +1,6 @@
 #include "tests/engine/content/ContentTestTypes.h"
 
+#include "engine/content/ContentReport.h"
 #include "engine/core/Node.h"
 
 namespace contenttest {
@@ -12,6 +13,14 @@ std::vector<std::string>& Probe::Journal() {
 void Probe::setRefs() {
     m_TargetKnownInSetRefs = m_Target.Get() != nullptr;
     Journal().push_back("setRefs " + GetNode()->Name());
+}
+
+void Probe::CheckContent(engine::ContentReport& report) const {
+    if (m_Value < 0) report.Problem("m_Value must not be negative");
+}
+
+void Config::CheckContent(engine::ContentReport& report) const {
+    if (m_Speed <= 0.f) report.Problem("m_Speed must be positive");
 }
 
 void Probe::Awake() {

@@ -38,6 +38,7 @@ public:
         a("m_Next", m_Next);
     }
     void OnLoaded() override { ++m_LoadedCalls; }
+    void CheckContent(engine::ContentReport& report) const override;
 };
 
 // A second asset type, to show that a field of one asset type refuses another.
@@ -66,6 +67,7 @@ public:
         a("m_Peer", m_Peer);
     }
     void setRefs() override;
+    void CheckContent(engine::ContentReport& report) const override;
     void Awake() override;
     void OnEnable() override;
 };
