@@ -1,0 +1,335 @@
+#include "engine/nav/NavMeshSurface.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/Archive.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+
+namespace engine {
+
+TT_REGISTER_COMPONENT(NavMeshSurface)
+
+namespace {
+
+constexpr unsigned short kWalkableFlag = 1;
+constexpr float kSampleHeight = 4.f;
+
+// Appends a box (given by a local-to-world matrix and local corners) as 12 outward triangles.
+void appendBox(const glm::mat4& toWorld, const glm::vec3& center, const glm::vec3& half, std::vector<float>& verts,
+               std::vector<int>& tris) {
+    int base = static_cast<int>(verts.size() / 3);
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 corner = center + half * glm::vec3((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f);
+        glm::vec3 w = glm::vec3(toWorld * glm::vec4(corner, 1.f));
+        verts.insert(verts.end(), {w.x, w.y, w.z});
+    }
+    // Each face as a quad of corner bits; winding is fixed below against the face normal.
+    static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    static const glm::vec3 normals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+    glm::mat3 normalToWorld = glm::mat3(toWorld);
+    for (int f = 0; f < 6; ++f) {
+        const int* q = faces[f];
+        int a = base + q[0], b = base + q[1], c = base + q[2], d = base + q[3];
+        auto at = [&](int v) { return glm::vec3(verts[v * 3], verts[v * 3 + 1], verts[v * 3 + 2]); };
+        glm::vec3 n = glm::cross(at(b) - at(a), at(c) - at(a));
+        if (glm::dot(n, normalToWorld * normals[f]) < 0.f) std::swap(b, d);
+        tris.insert(tris.end(), {a, b, c, a, c, d});
+    }
+}
+
+// Adds solid spans for every column whose centre lies inside the box.
+void fillSolid(rcContext* ctx, rcHeightfield& hf, const glm::mat4& toWorld, const glm::vec3& center,
+               const glm::vec3& half, int mergeThreshold) {
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 corner = center + half * glm::vec3((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f);
+        glm::vec3 w = glm::vec3(toWorld * glm::vec4(corner, 1.f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    glm::mat4 toLocal = glm::inverse(toWorld);
+    glm::vec3 dir = glm::vec3(toLocal * glm::vec4(0, 1, 0, 0));
+    glm::vec3 boxMin = center - half, boxMax = center + half;
+    int x0 = std::max(0, static_cast<int>(std::floor((lo.x - hf.bmin[0]) / hf.cs)));
+    int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((hi.x - hf.bmin[0]) / hf.cs)));
+    int z0 = std::max(0, static_cast<int>(std::floor((lo.z - hf.bmin[2]) / hf.cs)));
+    int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((hi.z - hf.bmin[2]) / hf.cs)));
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            float px = hf.bmin[0] + (x + 0.5f) * hf.cs;
+            float pz = hf.bmin[2] + (z + 0.5f) * hf.cs;
+            // The vertical line through the column centre, in box space: origin + t * dir.
+            glm::vec3 origin = glm::vec3(toLocal * glm::vec4(px, 0.f, pz, 1.f));
+            float tMin = -1e30f, tMax = 1e30f;
+            bool inside = true;
+            for (int k = 0; k < 3 && inside; ++k) {
+                if (std::abs(dir[k]) < 1e-8f) {
+                    inside = origin[k] >= boxMin[k] && origin[k] <= boxMax[k];
+                    continue;
+                }
+                float t0 = (boxMin[k] - origin[k]) / dir[k], t1 = (boxMax[k] - origin[k]) / dir[k];
+                tMin = std::max(tMin, std::min(t0, t1));
+                tMax = std::min(tMax, std::max(t0, t1));
+                inside = tMin <= tMax;
+            }
+            if (!inside) continue;
+            int smin = std::clamp(static_cast<int>(std::floor((tMin - hf.bmin[1]) / hf.ch)), 0, RC_SPAN_MAX_HEIGHT);
+            int smax = std::clamp(static_cast<int>(std::ceil((tMax - hf.bmin[1]) / hf.ch)), 0, RC_SPAN_MAX_HEIGHT);
+            if (smax > smin)
+                rcAddSpan(ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                          RC_NULL_AREA, mergeThreshold);
+        }
+    }
+}
+
+}  // namespace
+
+void NavMeshSurface::Deleter::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+void NavMeshSurface::Deleter::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+void NavMeshSurface::Deleter::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+
+NavMeshSurface::NavMeshSurface() = default;
+NavMeshSurface::~NavMeshSurface() { release(); }
+
+void NavMeshSurface::Serialize(Archive& a) {
+    a("m_AgentRadius", m_AgentRadius);
+    a("m_AgentHeight", m_AgentHeight);
+    a("m_MaxSlope", m_MaxSlope);
+    a("m_StepHeight", m_StepHeight);
+    a("m_CellSize", m_CellSize);
+    a("m_CellHeight", m_CellHeight);
+    a("m_MaxAgents", m_MaxAgents);
+    a("m_LayerMask", m_LayerMask);
+}
+
+void NavMeshSurface::OnEnable() {
+    m_buildRequested = true;
+    if (auto* nav = NavigationSystem::Obtain()) nav->AddSurface(this);
+}
+
+void NavMeshSurface::OnDisable() {
+    if (auto* nav = NavigationSystem::Current()) nav->RemoveSurface(this);
+    release();
+}
+
+void NavMeshSurface::release() {
+    if (m_crowd)
+        if (auto* nav = NavigationSystem::Current())
+            for (NavMeshAgent* agent : nav->Agents())
+                if (agent->Surface() == this) agent->LeaveSurface();
+    m_crowd.reset();
+    m_query.reset();
+    m_navMesh.reset();
+    m_polygonCount = 0;
+}
+
+void NavMeshSurface::collectGeometry(std::vector<float>& verts, std::vector<int>& tris,
+                                     std::vector<SolidBox>& solids) const {
+    for (Collider* c : GetNode()->GetComponentsInChildren<Collider>(false)) {
+        if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->AttachedRigidbody()) continue;
+        Node* n = c->GetNode();
+        if ((m_LayerMask & (1u << n->Layer())) == 0) continue;
+        if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+            appendBox(n->LocalToWorld(), box->Center(), box->Size() * 0.5f, verts, tris);
+            solids.push_back({n->LocalToWorld(), box->Center(), box->Size() * 0.5f});
+        } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
+            int base = static_cast<int>(verts.size() / 3);
+            const glm::mat4& m = n->LocalToWorld();
+            for (const glm::vec3& v : mesh->Vertices()) {
+                glm::vec3 w = glm::vec3(m * glm::vec4(v, 1.f));
+                verts.insert(verts.end(), {w.x, w.y, w.z});
+            }
+            for (std::uint32_t i : mesh->Indices()) tris.push_back(base + static_cast<int>(i));
+        } else {
+            // Round shapes block the way by their bounds.
+            glm::vec3 lo, hi;
+            if (c->GetWorldBounds(lo, hi)) {
+                appendBox(glm::mat4(1.f), (lo + hi) * 0.5f, (hi - lo) * 0.5f, verts, tris);
+                solids.push_back({glm::mat4(1.f), (lo + hi) * 0.5f, (hi - lo) * 0.5f});
+            }
+        }
+    }
+}
+
+bool NavMeshSurface::Build() {
+    m_buildRequested = false;
+    release();
+    ++m_buildVersion;
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<SolidBox> solids;
+    collectGeometry(verts, tris, solids);
+    const std::string& name = GetNode() ? GetNode()->Name() : std::string();
+    if (tris.empty()) {
+        Log::Warning("NavMeshSurface on {0}: no walkable geometry to bake", name);
+        return false;
+    }
+    const int nverts = static_cast<int>(verts.size() / 3);
+    const int ntris = static_cast<int>(tris.size() / 3);
+
+    rcConfig cfg{};
+    cfg.cs = std::max(m_CellSize, 0.01f);
+    cfg.ch = std::max(m_CellHeight, 0.01f);
+    cfg.walkableSlopeAngle = m_MaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(m_AgentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(m_StepHeight / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(m_AgentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.f;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    auto fail = [&](const char* step) {
+        Log::Error("NavMeshSurface on {0}: bake failed at {1}", name, step);
+        return false;
+    };
+    std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(), rcFreeHeightField);
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
+    std::vector<unsigned char> areas(ntris, 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+        return fail("rasterize");
+    // Triangles only give surfaces; boxes are filled so that nothing walks inside them.
+    for (const SolidBox& box : solids) fillSolid(&ctx, *solid, box.toWorld, box.center, box.half, cfg.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> chf(rcAllocCompactHeightfield(),
+                                                                               rcFreeCompactHeightfield);
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return fail("compact heightfield");
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode");
+    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+
+    std::unique_ptr<rcContourSet, void (*)(rcContourSet*)> cset(rcAllocContourSet(), rcFreeContourSet);
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return fail("contours");
+    std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> pmesh(rcAllocPolyMesh(), rcFreePolyMesh);
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygon mesh");
+    std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> dmesh(rcAllocPolyMeshDetail(),
+                                                                         rcFreePolyMeshDetail);
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return fail("detail mesh");
+    if (pmesh->npolys == 0) {
+        Log::Warning("NavMeshSurface on {0}: no walkable geometry to bake", name);
+        return false;
+    }
+    // The query filter rejects polygons without flags.
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkableFlag;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = m_AgentHeight;
+    params.walkableRadius = m_AgentRadius;
+    params.walkableClimb = m_StepHeight;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("navigation data");
+
+    m_navMesh.reset(dtAllocNavMesh());
+    if (!m_navMesh || dtStatusFailed(m_navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        m_navMesh.reset();
+        return fail("navigation mesh");
+    }
+    m_query.reset(dtAllocNavMeshQuery());
+    if (!m_query || dtStatusFailed(m_query->init(m_navMesh.get(), 2048))) {
+        release();
+        return fail("query");
+    }
+    m_crowd.reset(dtAllocCrowd());
+    if (!m_crowd || !m_crowd->init(std::max(m_MaxAgents, 1), std::max(m_AgentRadius * 4.f, 2.f), m_navMesh.get())) {
+        release();
+        return fail("crowd");
+    }
+    // Avoidance quality: the medium preset of the Detour samples, enough for small crowds.
+    dtObstacleAvoidanceParams avoid = *m_crowd->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    m_crowd->setObstacleAvoidanceParams(0, &avoid);
+    m_polygonCount = pmesh->npolys;
+    return true;
+}
+
+bool NavMeshSurface::SamplePosition(const glm::vec3& position, glm::vec3& onMesh, float searchRadius) const {
+    if (!m_query) return false;
+    const float extents[3] = {searchRadius, kSampleHeight, searchRadius};
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(m_query->findNearestPoly(&position.x, extents, &filter, &ref, nearest)) || ref == 0)
+        return false;
+    // Detour picks among polygons whose bounds touch the box; the point itself may lie beyond.
+    if (dtVdist2D(&position.x, nearest) > searchRadius + 1e-3f) return false;
+    onMesh = {nearest[0], nearest[1], nearest[2]};
+    return true;
+}
+
+float NavMeshSurface::PathLength(const glm::vec3& from, const glm::vec3& to) const {
+    if (!m_query) return -1.f;
+    const float extents[3] = {2.f, kSampleHeight, 2.f};
+    dtQueryFilter filter;
+    dtPolyRef start = 0, end = 0;
+    float s[3], e[3];
+    m_query->findNearestPoly(&from.x, extents, &filter, &start, s);
+    m_query->findNearestPoly(&to.x, extents, &filter, &end, e);
+    if (!start || !end) return -1.f;
+    constexpr int kMaxPolys = 256;
+    dtPolyRef path[kMaxPolys];
+    int count = 0;
+    if (dtStatusFailed(m_query->findPath(start, end, s, e, &filter, path, &count, kMaxPolys)) || count == 0) return -1.f;
+    float straight[kMaxPolys * 3];
+    int points = 0;
+    m_query->findStraightPath(s, e, path, count, straight, nullptr, nullptr, &points, kMaxPolys);
+    float length = 0.f;
+    for (int i = 1; i < points; ++i) length += dtVdist(&straight[(i - 1) * 3], &straight[i * 3]);
+    // A partial path ends short of the goal: report it as no path.
+    if (points > 0 && dtVdist2D(&straight[(points - 1) * 3], e) > 0.01f) return -1.f;
+    return length;
+}
+
+}  // namespace engine
