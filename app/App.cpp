@@ -10,16 +10,20 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Assets.h"
+#include "engine/content/ContentChecker.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/particles/ParticleSimulator.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiCanvasSystem.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace app {
 
@@ -82,12 +86,14 @@ int App::run(const std::vector<std::string>& args) {
         return k_ExitOk;
     }
     if (!setContentRoot()) return k_ExitBadInput;
-    if (m_options.checkContent) return checkContent();
+    // The check builds every tree the way a run would, but never needs a window or the store.
+    if (m_options.checkContent) m_options.headless = true;
 
     seedRandom();
     createRuntime();
     if (!createPlatform()) return k_ExitBadInput;
     addEngineSystems();
+    if (m_options.checkContent) return checkContent();
     openPreferences();
     if (!loadMainScene()) return k_ExitBadInput;
     if (m_options.autoplayLevels && !startAutoplay()) return k_ExitBadInput;
@@ -136,10 +142,15 @@ bool App::createPlatform() {
 
 void App::addEngineSystems() {
     // Registration order is the order of each frame stage's hooks; the renderer draws last.
+    // Every system is made here, before the first frame, so none joins the list mid-frame.
+    m_runtime->AddSystem<engine::ui::UiEventSystem>();
     engine::PhysicsWorld::Obtain();
     m_runtime->AddSystem<engine::AudioSystem>(!m_options.headless);
     m_runtime->AddSystem<engine::TweenManager>();
-    m_runtime->AddSystem<engine::RenderSystem>(m_platform);
+    auto* canvases = m_runtime->AddSystem<engine::ui::UiCanvasSystem>();
+    auto* render = m_runtime->AddSystem<engine::RenderSystem>(m_platform);
+    render->AddUiSource(canvases);
+    m_runtime->AddSystem<engine::ParticleSimulator>();
 }
 
 void App::openPreferences() {
@@ -159,9 +170,10 @@ bool App::setContentRoot() {
 }
 
 int App::checkContent() {
-    // The content checker is not part of the engine yet; it plugs in here.
-    Log::Error("The content checker is not part of this build");
-    return k_ExitBadInput;
+    // Problems were logged one by one as they were found; the summary goes to stdout.
+    engine::ContentReport report = engine::ContentChecker::Run(m_contentRoot);
+    std::fputs(engine::ContentChecker::Summary(report).c_str(), stdout);
+    return report.Empty() ? k_ExitOk : k_ExitFailed;
 }
 
 bool App::loadMainScene() {

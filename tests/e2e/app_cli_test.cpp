@@ -319,3 +319,29 @@ TEST(AppBinary, AWindowThatCannotOpenIsOneClearErrorAndExitTwo) {
     EXPECT_EQ(r.exitStatus, 2);
     EXPECT_NE(r.err.find("[error] No window could be opened; use --headless to run without one"), std::string::npos) << r.err;
 }
+
+TEST(AppBinary, CheckContentReportsProblemsByFileAndExitsNonZero) {
+    struct CheckCase {
+        const char* name;
+        const char* mainScene;
+        int exitStatus;
+        const char* summary;
+    };
+    const CheckCase cases[] = {
+        {"clean", R"({"roots": [{"name": "Root"}]})", 0, "Content check: no problems\n"},
+        {"unknown component", R"({"roots": [{"name": "Root", "components": [{"type": "NoSuchBehaviour"}]}]})", 1, "Content check: 1 problem\n"},
+    };
+    for (const CheckCase& c : cases) {
+        TempDir dir;
+        fs::create_directories(dir.File("content/scenes"));
+        std::ofstream(dir.File("content/scenes/main.json")) << c.mainScene;
+        RunResult r = runGame({"--check-content", "--content", dir.File("content")}, dir);
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << c.name << "\n" << r.out << r.err;
+        EXPECT_TRUE(r.out.ends_with(c.summary)) << c.name << "\n" << r.out;
+        if (c.exitStatus != 0) {
+            EXPECT_NE(r.out.find("scenes/main.json"), std::string::npos) << r.out;
+        }
+        // Checking never opens a store.
+        EXPECT_FALSE(fs::exists(dir.File("data")));
+    }
+}
