@@ -65,14 +65,18 @@ void Tween::Kill(bool complete) {
         m_killed = true;
         return;
     }
-    m_killed = true;
-    if (!complete || TargetLost()) return;
+    if (!complete || TargetLost()) {
+        m_killed = true;
+        return;
+    }
+    // Marked complete first, so that a callback killing it again does not render twice.
+    m_completed = true;
     if (!m_started) {
         m_started = true;
         captureStart();
     }
     renderEnd();
-    m_completed = true;
+    m_killed = true;
     if (m_onUpdate) m_onUpdate();
     fireCopy(m_onComplete);
 }

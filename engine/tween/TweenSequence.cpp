@@ -110,6 +110,7 @@ void TweenSequence::render(float eased, int loop) {
         m_loop = loop;
         m_time = 0.0;
     }
+    // A callback that kills the sequence stops the timeline where it is.
     while (m_loop < loop && !IsKilled()) {
         // Finish the round that ended (its last steps and callbacks), then turn around.
         bool wasBackwards = GetLoopType() == LoopType::Yoyo && (m_loop % 2) == 1;
