@@ -13,9 +13,15 @@ public:
     UiCanvasSystem();
     ~UiCanvasSystem() override;
     const char* SystemName() const override { return "UiCanvasSystem"; }
+    // Joins the runtime's render system as a UI source once one exists (whatever the order the
+    // systems were added in). Both live as long as the runtime, so it never leaves again.
+    void BeginFrame() override;
     void BuildUiDrawList(UiDrawList& list) override;
     // Appends one canvas's geometry.
     static void BuildCanvas(const Canvas& canvas, UiDrawList& list);
+
+private:
+    bool m_registered = false;
 };
 
 }  // namespace engine::ui

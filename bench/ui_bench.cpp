@@ -1,0 +1,99 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiCanvasSystem.h"
+#include "engine/ui/UiEventSystem.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+// 200 elements as a screen has them: 40 panels, each with a sliced button background, a
+// radial-filled icon ring, a short label, a slot image and an empty container.
+struct UiScene {
+    Runtime runtime;
+    HeadlessPlatform* platform;
+    Canvas* canvas;
+    std::unique_ptr<Sprite> rounded = Sprite::RoundedRect(96, 96, 28);
+    std::unique_ptr<Sprite> ring = Sprite::Ring(96, 14);
+    UiScene() {
+        platform = runtime.AddSystem<HeadlessPlatform>(glm::ivec2{1080, 1920});
+        Node* root = runtime.GetScene().CreateNode("Canvas");
+        canvas = root->AddComponent<Canvas>();
+        root->AddComponent<CanvasScaler>();
+        for (int p = 0; p < 40; ++p) {
+            Node* panel = root->CreateChild("Panel");
+            auto* prt = panel->AddComponent<RectTransform>();
+            prt->SetAnchors({0, 0}, {0, 0});
+            prt->SetAnchoredPosition({135.f + 270.f * (p % 4), 96.f + 192.f * (p / 4)});
+            prt->SetSizeDelta({250, 170});
+            panel->AddComponent<CanvasGroup>();
+            Node* bg = panel->CreateChild("Button");
+            bg->AddComponent<RectTransform>()->Stretch();
+            auto* img = bg->AddComponent<Image>();
+            img->SetSprite(rounded.get());
+            img->SetType(Image::eType::Sliced);
+            img->SetColor({0.78f, 0.9f, 0.85f, 1});
+            bg->AddComponent<Button>();
+            Node* icon = panel->CreateChild("Ring");
+            auto* irt = icon->AddComponent<RectTransform>();
+            irt->SetSizeDelta({80, 80});
+            irt->SetAnchoredPosition({-70, 0});
+            auto* ii = icon->AddComponent<Image>();
+            ii->SetSprite(ring.get());
+            ii->SetType(Image::eType::Filled);
+            ii->SetFillAmount(0.3f + 0.01f * p);
+            Node* label = panel->CreateChild("Label");
+            auto* lrt = label->AddComponent<RectTransform>();
+            lrt->SetSizeDelta({140, 60});
+            lrt->SetAnchoredPosition({40, 0});
+            label->AddComponent<Text>()->SetText("Level " + std::to_string(p + 1));
+            Node* slot = panel->CreateChild("Slot");
+            auto* srt = slot->AddComponent<RectTransform>();
+            srt->SetSizeDelta({30, 30});
+            srt->SetAnchoredPosition({100, 60});
+            slot->AddComponent<Image>();
+        }
+    }
+};
+
+void BM_UiLayoutAndDrawList200(benchmark::State& state) {
+    UiScene scene;
+    UiDrawList list;
+    for (auto _ : state) {
+        list.Clear();
+        UiCanvasSystem::BuildCanvas(*scene.canvas, list);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(list.vertices.size());
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+}
+BENCHMARK(BM_UiLayoutAndDrawList200)->Unit(benchmark::kMicrosecond);
+
+void BM_UiRaycast200(benchmark::State& state) {
+    UiScene scene;
+    float x = 0.f;
+    for (auto _ : state) {
+        x = x > 1080.f ? 0.f : x + 37.f;
+        benchmark::DoNotOptimize(UiEventSystem::RaycastTop({x, 960.f}));
+    }
+}
+BENCHMARK(BM_UiRaycast200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
