@@ -75,6 +75,13 @@ int App::Run(const std::vector<std::string>& args) {
 }
 
 int App::run(const std::vector<std::string>& args) {
+    // A second run starts from nothing: the old scene goes before the old store.
+    m_runtime.reset();
+    m_preferences.reset();
+    m_platform = nullptr;
+    m_exitRequested = false;
+    m_exitStatus = k_ExitOk;
+
     CommandLine::Result parsed = CommandLine::Parse(args);
     if (!parsed.ok) {
         std::fprintf(stderr, "tidytown: %s\n\n%s", parsed.error.c_str(), CommandLine::Usage().c_str());
