@@ -12,6 +12,7 @@
 #include <stb_vorbis.h>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,25 +26,52 @@ bool hasSuffix(std::string_view text, std::string_view suffix) {
 void putLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xffu));
 }
+// Content names sounds by path; the asset database hands ".wav" and ".ogg" files to this.
+std::unique_ptr<Asset> loadForDatabase(const std::string& path, const std::filesystem::path& file, ContentReport& report) {
+    std::string problem;
+    auto clip = AudioClip::Read(file.string(), problem);
+    if (!clip) report.Add(path, "", problem);
+    return clip;
+}
+
+const bool g_loadersRegistered = [] {
+    AssetDatabase::RegisterLoader(".wav", loadForDatabase);
+    AssetDatabase::RegisterLoader(".ogg", loadForDatabase);
+    return true;
+}();
 }  // namespace
 
 AudioClip::~AudioClip() { AudioSystem::ForgetClip(this); }
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    std::string problem;
+    auto clip = Read(path, problem);
+    if (!clip) Log::Error("Audio clip {0}: {1}", path, problem);
+    return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::Read(const std::string& path, std::string& problem) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        Log::Error("Audio clip {0} could not be opened.", path);
+        problem = "the file could not be opened";
         return nullptr;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return FromEncoded(path, std::move(bytes));
+    return decode(path, std::move(bytes), problem);
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromEncoded(std::string path, std::vector<std::uint8_t> bytes) {
+    std::string problem;
+    auto clip = decode(path, std::move(bytes), problem);
+    if (!clip) Log::Error("Audio clip {0}: {1}", path, problem);
+    return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::decode(std::string path, std::vector<std::uint8_t> bytes, std::string& problem) {
     auto clip = std::make_unique<AudioClip>();
     clip->m_source = std::move(path);
     clip->m_bytes = std::move(bytes);
-    if (!clip->parse(clip->m_source)) return nullptr;
+    if (!clip->parse(clip->m_source, problem)) return nullptr;
     return clip;
 }
 
@@ -74,26 +102,26 @@ std::vector<std::uint8_t> AudioClip::EncodeWav(const std::vector<std::int16_t>& 
     return out;
 }
 
-bool AudioClip::parse(std::string_view path) {
+bool AudioClip::parse(std::string_view path, std::string& problem) {
     // The extension decides; a nameless clip is sniffed by its first bytes.
     bool ogg = hasSuffix(path, ".ogg") ||
                (!hasSuffix(path, ".wav") && m_bytes.size() >= 4 && std::memcmp(m_bytes.data(), "OggS", 4) == 0);
-    return ogg ? parseOgg(path) : parseWav(path);
+    return ogg ? parseOgg(problem) : parseWav(problem);
 }
 
-bool AudioClip::parseWav(std::string_view path) {
+bool AudioClip::parseWav(std::string& problem) {
     SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
-        Log::Error("Audio clip {0} is not a readable WAV file: {1}", path, SDL_GetError());
+        problem = std::string("not a readable WAV file (") + SDL_GetError() + ")";
         return false;
     }
     SDL_FreeWAV(buffer);
     const int bytesPerSample = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format)) / 8;
     if (spec.freq <= 0 || spec.channels == 0 || bytesPerSample <= 0) {
-        Log::Error("Audio clip {0} has an unusable sample format.", path);
+        problem = "unusable sample format";
         return false;
     }
     m_frequency = spec.freq;
@@ -103,11 +131,11 @@ bool AudioClip::parseWav(std::string_view path) {
     return true;
 }
 
-bool AudioClip::parseOgg(std::string_view path) {
+bool AudioClip::parseOgg(std::string& problem) {
     int error = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(m_bytes.data(), static_cast<int>(m_bytes.size()), &error, nullptr);
     if (!vorbis) {
-        Log::Error("Audio clip {0} is not a readable OGG file (decoder error {1}).", path, error);
+        problem = "not a readable OGG file (decoder error " + std::to_string(error) + ")";
         return false;
     }
     stb_vorbis_info info = stb_vorbis_get_info(vorbis);
@@ -116,7 +144,7 @@ bool AudioClip::parseOgg(std::string_view path) {
     m_samples = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis));
     stb_vorbis_close(vorbis);
     if (m_frequency <= 0 || m_channels <= 0) {
-        Log::Error("Audio clip {0} has an unusable sample format.", path);
+        problem = "unusable sample format";
         return false;
     }
     m_length = static_cast<float>(static_cast<double>(m_samples) / m_frequency);

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// A sound loaded from a WAV or OGG file. The clip keeps the encoded bytes; the audio system
+// A sound loaded from a WAV or OGG file (content: the asset database loads ".wav"/".ogg"). The clip keeps the encoded bytes; the audio system
 // decodes them into a mixer chunk the first time the clip plays on a real device, so clips
 // load (and report their length) the same way with or without a device.
 class AudioClip final : public Asset {
@@ -24,6 +24,8 @@ public:
 
     // Reads a .wav or .ogg file; on failure logs one line and returns null.
     static std::unique_ptr<AudioClip> Load(const std::string& path);
+    // Like Load, but hands the problem back instead of logging it (content loading reports it).
+    static std::unique_ptr<AudioClip> Read(const std::string& path, std::string& problem);
     // Parses an encoded WAV or OGG image held in memory; `path` names it in log lines.
     static std::unique_ptr<AudioClip> FromEncoded(std::string path, std::vector<std::uint8_t> bytes);
     // Builds a clip from mono 16-bit samples (tests and generated sounds).
@@ -42,9 +44,10 @@ public:
     static std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, int frequency);
 
 private:
-    bool parse(std::string_view path);
-    bool parseWav(std::string_view path);
-    bool parseOgg(std::string_view path);
+    static std::unique_ptr<AudioClip> decode(std::string path, std::vector<std::uint8_t> bytes, std::string& problem);
+    bool parse(std::string_view path, std::string& problem);
+    bool parseWav(std::string& problem);
+    bool parseOgg(std::string& problem);
 
     std::string m_source;
     std::vector<std::uint8_t> m_bytes;

@@ -10,7 +10,7 @@ namespace engine {
 
 TT_REGISTER_COMPONENT(AudioSource)
 
-void AudioSource::SetClip(AudioClip* clip) {
+void AudioSource::SetClip(const AudioClip* clip) {
     if (clip == m_Clip) return;
     if (auto* audio = AudioSystem::Current(); audio && m_voice) audio->Stop(m_voice);
     m_voice = 0;
@@ -59,7 +59,7 @@ float AudioSource::Time() const {
     return audio && m_voice ? audio->Position(m_voice) : 0.f;
 }
 
-void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     if (!clip) {
         Log::Warning("PlayOneShot on {0} was given no audio clip.", GetNode() ? GetNode()->Name() : std::string("?"));
         return;

@@ -14,9 +14,9 @@ class AudioSource final : public Component {
     TT_TYPE(AudioSource)
 
 public:
-    AudioClip* Clip() const { return m_Clip; }
+    const AudioClip* Clip() const { return m_Clip; }
     // A new clip stops the main sound (one-shots go on).
-    void SetClip(AudioClip* clip);
+    void SetClip(const AudioClip* clip);
     float Volume() const { return m_Volume; }
     void SetVolume(float volume);  // clamped to [0, 1]
     bool Mute() const { return m_Mute; }
@@ -39,7 +39,7 @@ public:
     // Seconds into the main sound.
     float Time() const;
     // Plays `clip` once on top of whatever plays, at the source's volume times `volumeScale`.
-    void PlayOneShot(AudioClip* clip, float volumeScale = 1.f);
+    void PlayOneShot(const AudioClip* clip, float volumeScale = 1.f);
 
     void Serialize(Archive& archive) override;
     void OnEnable() override;
@@ -49,7 +49,7 @@ public:
 private:
     void stopEverything();
 
-    AudioClip* m_Clip = nullptr;
+    const AudioClip* m_Clip = nullptr;
     float m_Volume = 1.f;
     bool m_Mute = false;
     bool m_Loop = false;

@@ -171,7 +171,7 @@ void ParticleSystem::Serialize(Archive& a) {
 }
 
 void ParticleSystem::OnEnable() {
-    if (auto* simulator = Runtime::GetSystem<ParticleSimulator>()) simulator->Add(this);
+    if (auto* simulator = ParticleSimulator::Obtain()) simulator->Add(this);
     if (PlayOnAwake) Play(false);
 }
 
