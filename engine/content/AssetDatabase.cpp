@@ -178,6 +178,7 @@ std::vector<Asset*> AssetDatabase::LoadAll(std::string_view folder, ContentRepor
 void AssetDatabase::Clear() {
     m_order.clear();
     m_assets.clear();
+    m_report.Clear();
 }
 
 void AssetDatabase::reportWrongType(std::string_view path, Asset* asset, const std::type_info& wanted, ContentReport& report) {

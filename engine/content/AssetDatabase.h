@@ -30,7 +30,7 @@ public:
     static void RegisterLoader(std::string extension, Loader loader);
     static bool HasLoader(std::string_view extension);
 
-    // Sets the content root; every loaded asset is forgotten (a new root is new content).
+    // Sets the content root; every loaded asset and reported problem is forgotten (new content).
     void SetRoot(std::filesystem::path dir);
     const std::filesystem::path& Root() const { return m_root; }
     std::filesystem::path FullPath(std::string_view path) const;
@@ -74,7 +74,7 @@ public:
     // Content paths use '/', never start with "./" and never climb above the root.
     static std::string Normalize(std::string_view path);
 
-    // Forgets every loaded asset (pointers to them dangle afterwards).
+    // Forgets every loaded asset (pointers to them dangle afterwards) and the report.
     void Clear();
     ContentReport& Report() { return m_report; }
 

@@ -167,17 +167,20 @@ void JsonReadArchive::Value(const char* name, std::string& v) {
 
 template <int N, class V>
 bool JsonReadArchive::readNumbers(const char* name, const json* j, V& out, bool whole) {
-    bool ok = j->is_array() && j->size() == static_cast<std::size_t>(N);
-    if (ok)
-        for (auto& e : *j) {
-            long long dummy = 0;
-            ok = ok && (whole ? wholeNumber(e, dummy) : e.is_number());
-        }
-    if (!ok) {
-        static const char* kExpected[2][5] = {
-            {"", "", "an array of 2 numbers", "an array of 3 numbers", "an array of 4 numbers"},
-            {"", "", "an array of 2 whole numbers", "an array of 3 whole numbers", "an array of 4 whole numbers"}};
-        mismatch(name, kExpected[whole ? 1 : 0][N], *j);
+    std::string expected = "expected an array of " + std::to_string(N) + (whole ? " whole numbers" : " numbers");
+    if (!j->is_array()) {
+        m_report.Add(m_file, fieldPath(name), expected + ", got " + KindOf(*j));
+        return false;
+    }
+    if (j->size() != static_cast<std::size_t>(N)) {
+        m_report.Add(m_file, fieldPath(name), expected + ", got an array of " + std::to_string(j->size()));
+        return false;
+    }
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        long long unused = 0;
+        const json& e = (*j)[i];
+        if (whole ? wholeNumber(e, unused) : e.is_number()) continue;
+        m_report.Add(m_file, fieldPath(name), expected + ", element " + std::to_string(i) + " is " + KindOf(e));
         return false;
     }
     V parsed{};

@@ -264,7 +264,8 @@ private:
                     break;
                 }
             if (!comp) {
-                m_report.Add(ctx.file, opath + "/component", "no component " + type->get<std::string>() + " on \"" + target + "\"");
+                m_report.Add(ctx.file, opath + "/component", "no component " + type->get<std::string>() + " on " +
+                                                                  (target.empty() ? std::string("the prefab root") : "\"" + target + "\""));
                 continue;
             }
             // Reading a component twice could move the storage of references still waiting to resolve.
