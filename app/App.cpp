@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/particles/ParticleSimulator.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -152,11 +153,12 @@ void App::addEngineSystems() {
     // Every system is made here, before the first frame, so none joins the list mid-frame.
     m_runtime->AddSystem<engine::ui::UiEventSystem>();
     engine::PhysicsWorld::Obtain();
+    engine::NavigationSystem::Obtain();
     m_runtime->AddSystem<engine::AudioSystem>(!m_options.headless);
     m_runtime->AddSystem<engine::TweenManager>();
-    auto* canvases = m_runtime->AddSystem<engine::ui::UiCanvasSystem>();
-    auto* render = m_runtime->AddSystem<engine::RenderSystem>(m_platform);
-    render->AddUiSource(canvases);
+    // The canvases and the particles hand their geometry to the renderer themselves.
+    m_runtime->AddSystem<engine::ui::UiCanvasSystem>();
+    m_runtime->AddSystem<engine::RenderSystem>(m_platform);
     m_runtime->AddSystem<engine::ParticleSimulator>();
 }
 
