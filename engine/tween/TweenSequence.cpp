@@ -106,8 +106,9 @@ void TweenSequence::render(float eased, int loop) {
     double length = Duration();
     double target = length * eased;
     if (!m_rendered) {
+        // Even a first frame that lands in a later round plays the rounds before it.
         m_rendered = true;
-        m_loop = loop;
+        m_loop = 0;
         m_time = 0.0;
     }
     // A callback that kills the sequence stops the timeline where it is.

@@ -132,6 +132,13 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
     EXPECT_NEAR(value, 0.f, 1e-5f);
 }
 
+TEST_F(SequenceTest, AFrameThatCrossesTheTurnRewindsLaterStepsFirst) {
+    // 1/60 s runs the 0.01 s timeline forwards and 0.0067 s back into the first step.
+    Tweens::Sequence().Append(floatBy(1.f, 0.005f)).Append(floatBy(1.f, 0.005f)).SetLoops(2, LoopType::Yoyo);
+    runtime.RunFrames(1);
+    EXPECT_NEAR(value, 2.f / 3.f, 1e-3f);
+}
+
 TEST_F(SequenceTest, AnEndlessSequenceKeepsLooping) {
     int laps = 0;
     SequenceHandle s = Tweens::Sequence().Append(floatBy(1.f, 0.1f)).AppendCallback([&] { ++laps; }).SetLoops(-1);
