@@ -19,6 +19,8 @@ constexpr float kMinDuration = 0.01f;
 float draw(const ParticleRange& r) { return r.Min == r.Max ? r.Min : Random::Range(std::min(r.Min, r.Max), std::max(r.Min, r.Max)); }
 }  // namespace
 
+ParticleSystem::ParticleSystem() { ParticleSimulator::Obtain(); }
+
 std::vector<ParticleSystem*> ParticleSystem::family(bool withChildren) {
     if (!withChildren || !GetNode()) return {this};
     // This system first, then every system below it, inactive ones included.

@@ -39,6 +39,9 @@ class ParticleSystem final : public Component {
     TT_TYPE(ParticleSystem)
 
 public:
+    // Makes sure the runtime has its simulator while content loads, not first in mid-frame.
+    ParticleSystem();
+
     // --- authoring values (content sets them; code may change them, e.g. before Play) -----
     float Duration = 1.f;
     bool Looping = false;

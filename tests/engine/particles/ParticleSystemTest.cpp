@@ -343,3 +343,38 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
 }
 
 }  // namespace
+
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+// The simulator finds the renderer by itself: a camera that sees the layer gets the billboards.
+TEST(ParticleRendering, LiveParticlesReachTheRenderersFrame) {
+    Runtime runtime;
+    auto* platform = runtime.AddSystem<HeadlessPlatform>();
+    auto* renderer = runtime.AddSystem<RenderSystem>(platform);
+    Node* cameraNode = runtime.GetScene().CreateNode("Camera");
+    cameraNode->SetPosition({0.f, 0.f, -10.f});
+    auto* camera = cameraNode->AddComponent<Camera>();
+    camera->m_CullingMask = 1u << 3;
+
+    Node* effect = runtime.GetScene().CreateNode("Effect");
+    effect->SetActive(false);
+    effect->SetLayer(3);
+    auto* ps = effect->AddComponent<ParticleSystem>();
+    ps->RateOverTime = 0.f;
+    ps->StartSpeed = 0.f;
+    ps->Bursts = {ParticleBurst{0.f, 6, 1, 0.1f}};
+    effect->SetActive(true);
+    runtime.RunFrames(1);
+    renderer->BuildFrame();
+    EXPECT_EQ(renderer->Stats().billboards, 6);
+
+    effect->SetLayer(4);  // a layer the camera does not draw
+    renderer->BuildFrame();
+    EXPECT_EQ(renderer->Stats().billboards, 0);
+}
+
+}  // namespace
