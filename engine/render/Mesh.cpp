@@ -204,7 +204,7 @@ void buildPrimitive(Builder& b, const MeshParams& p) {
             float y0 = -h * 0.5f, y1 = h * 0.5f;
             glm::vec2 side = glm::normalize(glm::vec2(h, r));
             // The apex row has a tiny radius so every segment keeps its own side normal.
-            prof = {{0, y0, {0, -1}, 0}, {r, y0, {0, -1}, 0}, {r, y0, side, 0}, {r * 1e-3f, y1 - h * 1e-3f, side, 1}};
+            prof = {{0, y0, {0, -1}, 0}, {r, y0, {0, -1}, 0}, {r, y0, side, 0}, {r * 1e-4f, y1, side, 1}};
             break;
         }
         case MeshPrimitive::Torus: {

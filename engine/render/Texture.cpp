@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/content/Archive.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,6 +15,21 @@ namespace engine {
 TT_REGISTER_ASSET(Texture)
 
 namespace {
+// Content may name a picture file directly wherever a texture is expected.
+std::unique_ptr<Asset> loadPicture(const std::string& path, const std::filesystem::path& file, ContentReport& report) {
+    auto t = std::make_unique<Texture>();
+    if (!t->LoadFile(file.string())) {
+        report.Add(path, "", "the picture cannot be read");
+        return nullptr;
+    }
+    return t;
+}
+const bool g_pngLoader = [] {
+    AssetDatabase::RegisterLoader(".png", loadPicture);
+    AssetDatabase::RegisterLoader(".jpg", loadPicture);
+    return true;
+}();
+
 glm::u8vec4 toBytes(const glm::vec4& c) {
     glm::vec4 v = glm::clamp(c, 0.f, 1.f) * 255.f + 0.5f;
     return glm::u8vec4(v);
@@ -96,9 +112,11 @@ void Texture::OnLoaded() {
         namespace fs = std::filesystem;
         fs::path p(file);
         if (p.is_relative()) {
-            fs::path own = fs::path(Path()).parent_path() / p;
+            // Beside the texture's own file first, then from the content root.
+            const AssetDatabase& db = AssetDatabase::Instance();
+            fs::path own = db.FullPath((fs::path(Path()).parent_path() / p).generic_string());
             std::error_code ec;
-            if (fs::exists(own, ec)) p = own;
+            p = fs::exists(own, ec) ? own : db.FullPath(file);
         }
         if (LoadFile(p.string())) return;
         // A missing picture shows as the pattern colour rather than nothing.
