@@ -44,11 +44,20 @@ void AssetDatabase::SetRoot(std::filesystem::path dir) {
 }
 
 std::string AssetDatabase::Normalize(std::string_view path) {
-    std::string p(path);
-    std::replace(p.begin(), p.end(), '\\', '/');
-    while (p.rfind("./", 0) == 0) p.erase(0, 2);
-    while (!p.empty() && p.front() == '/') p.erase(0, 1);
-    return p;
+    // One spelling per file, so that identity follows the file: no empty or "." segments.
+    std::string out;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            if (!out.empty()) out += '/';
+            out += part;
+        }
+        start = end + 1;
+    }
+    return out;
 }
 
 std::filesystem::path AssetDatabase::FullPath(std::string_view path) const { return m_root / Normalize(path); }
@@ -100,7 +109,7 @@ std::unique_ptr<Asset> AssetDatabase::loadJson(const std::string& path, const nl
 Asset* AssetDatabase::Load(std::string_view rawPath, ContentReport& report) {
     std::string path = Normalize(rawPath);
     if (auto it = m_assets.find(path); it != m_assets.end()) return it->second.failed ? nullptr : it->second.asset.get();
-    if (path.empty() || path.find("..") != std::string::npos) {
+    if (path.empty() || ("/" + path + "/").find("/../") != std::string::npos) {
         report.Add(path, "", "not a content path");
         return nullptr;
     }

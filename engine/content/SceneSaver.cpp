@@ -23,7 +23,7 @@ class Writer {
 public:
     Writer(const std::vector<const Node*>& roots, ContentReport& report) : m_roots(roots), m_report(report) {}
 
-    json node(const Node& n) {
+    json node(const Node& n, const std::string& path) {
         json out = json::object();
         out["name"] = n.Name();
         if (!n.ActiveSelf()) out["active"] = false;
@@ -37,17 +37,18 @@ public:
         out["transform"] = t.Result();
         json components = json::array();
         for (auto& c : n.Components())
-            if (!c->IsDestroyRequested()) components.push_back(component(*c));
+            if (!c->IsDestroyRequested())
+                components.push_back(component(*c, path + "/components/" + std::to_string(components.size())));
         if (!components.empty()) out["components"] = std::move(components);
         json children = json::array();
         for (auto& child : n.Children())
-            if (!child->IsDestroyRequested()) children.push_back(node(*child));
+            if (!child->IsDestroyRequested()) children.push_back(node(*child, path + "/children/" + std::to_string(children.size())));
         if (!children.empty()) out["children"] = std::move(children);
         return out;
     }
 
 private:
-    json component(Component& c) {
+    json component(Component& c, const std::string& path) {
         std::string type = TypeRegistry::NameOf(typeid(c));
         if (type.empty()) type = c.TypeName();
         json out = {{"type", type}};
@@ -57,15 +58,16 @@ private:
         a.SetReferenceWriter([&](Object* o, const std::type_info&) -> json {
             auto* targetComponent = dynamic_cast<Component*>(o);
             const Node* target = targetComponent ? targetComponent->GetNode() : dynamic_cast<Node*>(o);
-            std::string path = target ? SceneSaver::RelativePath(*owner, *target, m_roots) : std::string();
-            if (!target || (path.empty() && !topOf(*target, m_roots))) {
-                m_report.Add("(saved " + owner->Name() + ")", "/" + type,
-                             "a reference leaves the saved nodes and was written as null");
+            std::string relative = target ? SceneSaver::RelativePath(*owner, *target, m_roots) : std::string();
+            if (relative.empty()) {
+                m_report.Add("(saved nodes)", path,
+                             "a reference to \"" + (target ? target->PathFrom(nullptr) : std::string("?")) +
+                                 "\" leaves the saved nodes and was written as null");
                 return nullptr;
             }
-            if (!targetComponent) return path;
+            if (!targetComponent) return relative;
             std::string targetType = TypeRegistry::NameOf(typeid(*targetComponent));
-            return json{{"node", path}, {"component", targetType.empty() ? targetComponent->TypeName() : targetType}};
+            return json{{"node", relative}, {"component", targetType.empty() ? targetComponent->TypeName() : targetType}};
         });
         c.Serialize(a);
         for (auto& [key, value] : a.Result().items()) out[key] = value;
@@ -97,13 +99,13 @@ std::string SceneSaver::RelativePath(const Node& from, const Node& to, const std
 
 json SceneSaver::ToJson(const Node& root, ContentReport& report) {
     std::vector<const Node*> roots{&root};
-    return Writer(roots, report).node(root);
+    return Writer(roots, report).node(root, "");
 }
 
 json SceneSaver::ToJson(const std::vector<const Node*>& roots, ContentReport& report) {
     Writer writer(roots, report);
     json list = json::array();
-    for (const Node* r : roots) list.push_back(writer.node(*r));
+    for (const Node* r : roots) list.push_back(writer.node(*r, "/roots/" + std::to_string(list.size())));
     return json{{"roots", std::move(list)}};
 }
 
