@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/content/TypeRegistry.h"
+#include "engine/render/Camera.h"
 #include "game/core/Level.h"
 #include "game/core/Singleton.h"
 #include "game/core/VirtualCamera.h"
@@ -12,6 +13,8 @@ public:
     void setRefs() override;
     void OnEnable() override;
 
+    // The camera the drag controller casts its rays from.
+    engine::Camera* MainCamera() const { return m_MainCamera ? m_MainCamera->GetComponent<engine::Camera>() : nullptr; }
     engine::Node* MainCameraNode() const { return m_MainCamera.Get(); }
     VirtualCamera* PlayerCamera() const { return m_PlayerCamera.Get(); }
 

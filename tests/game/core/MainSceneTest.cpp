@@ -48,6 +48,7 @@ TEST(MainSceneTest, LoadsWithoutProblemsAndShowsTheFirstLevelBehindTheStartScree
     // The main camera took the first level's pose through the player camera.
     engine::Node* mainCamera = CameraManager::Instance()->MainCameraNode();
     ASSERT_NE(mainCamera, nullptr);
+    EXPECT_NE(CameraManager::Instance()->MainCamera(), nullptr);
     EXPECT_NEAR(glm::distance(mainCamera->Position(), levels->CurrentLevel()->CameraData.Position), 0.f, 1e-4f);
     // The soundtrack started on its looping music source.
     EXPECT_TRUE(SDK::SoundManager::Instance()->MusicSource()->IsPlaying());
