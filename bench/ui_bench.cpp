@@ -18,7 +18,16 @@
 #include "engine/ui/UiEventSystem.h"
 
 using namespace engine;
-using namespace engine::ui;
+using engine::ui::Button;
+using engine::ui::Canvas;
+using engine::ui::CanvasGroup;
+using engine::ui::CanvasScaler;
+using engine::ui::RectTransform;
+using engine::ui::Sprite;
+using engine::ui::Text;
+using engine::ui::UiCanvasSystem;
+using engine::ui::UiEventSystem;
+using UiImage = engine::ui::Image;
 
 namespace {
 
@@ -44,18 +53,18 @@ struct UiScene {
             panel->AddComponent<CanvasGroup>();
             Node* bg = panel->CreateChild("Button");
             bg->AddComponent<RectTransform>()->Stretch();
-            auto* img = bg->AddComponent<Image>();
+            auto* img = bg->AddComponent<UiImage>();
             img->SetSprite(rounded.get());
-            img->SetType(Image::eType::Sliced);
+            img->SetType(UiImage::eType::Sliced);
             img->SetColor({0.78f, 0.9f, 0.85f, 1});
             bg->AddComponent<Button>();
             Node* icon = panel->CreateChild("Ring");
             auto* irt = icon->AddComponent<RectTransform>();
             irt->SetSizeDelta({80, 80});
             irt->SetAnchoredPosition({-70, 0});
-            auto* ii = icon->AddComponent<Image>();
+            auto* ii = icon->AddComponent<UiImage>();
             ii->SetSprite(ring.get());
-            ii->SetType(Image::eType::Filled);
+            ii->SetType(UiImage::eType::Filled);
             ii->SetFillAmount(0.3f + 0.01f * p);
             Node* label = panel->CreateChild("Label");
             auto* lrt = label->AddComponent<RectTransform>();
@@ -66,7 +75,7 @@ struct UiScene {
             auto* srt = slot->AddComponent<RectTransform>();
             srt->SetSizeDelta({30, 30});
             srt->SetAnchoredPosition({100, 60});
-            slot->AddComponent<Image>();
+            slot->AddComponent<UiImage>();
         }
     }
 };

@@ -120,7 +120,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (!c || !v) return;
     m_dragging = true;
     m_velocity = {0.f, 0.f};
-    m_dragStartLocal = v->ScreenToLocal(e.position);
+    // From where the finger went down, so the content keeps under it past the drag threshold.
+    m_dragStartLocal = v->ScreenToLocal(e.pressPosition);
     m_contentStart = c->AnchoredPosition();
 }
 

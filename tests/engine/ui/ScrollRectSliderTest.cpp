@@ -93,6 +93,7 @@ TEST(UiSlider, ValueDrivesFillAndHandleAndPointerSetsValue) {
     engine::Node* bar = s.Rect("Bar", s.canvasNode, {540, 960}, {500, 40});
     engine::Node* fill = bar->CreateChild("Fill");
     auto* fillRt = fill->AddComponent<RectTransform>();
+    fillRt->SetSizeDelta({0, 0});
     fill->AddComponent<Image>();
     auto* slider = bar->AddComponent<Slider>();
     slider->SetFillRect(fillRt);
