@@ -16,7 +16,10 @@ Node::~Node() {
     m_components.clear();
 }
 
-void Node::SetLayer(int layer) { m_layer = std::clamp(layer, 0, 31); }
+void Node::SetLayer(int layer) {
+    m_layer = std::clamp(layer, 0, 31);
+    ++s_changeEpoch;
+}
 
 // --- activation ---------------------------------------------------------------------------
 
@@ -185,6 +188,7 @@ bool Node::visitDepthFirst(bool includeInactive, const std::function<bool(const 
 
 void Node::markTransformDirty() {
     ++m_transformVersion;
+    ++s_changeEpoch;
     // A clean node always has clean ancestors, so a dirty node's subtree is dirty already.
     if (m_worldDirty) return;
     m_worldDirty = true;

@@ -90,6 +90,8 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
     // Bumped whenever this node's world transform may have changed (used by caches).
     std::uint32_t TransformVersion() const;
+    // Bumped by every transform or layer change of any node, so caches can skip a full scan.
+    static std::uint64_t ChangeEpoch() { return s_changeEpoch; }
 
     // --- components -----------------------------------------------------------------------
     template <class T, class... A>
@@ -175,6 +177,7 @@ private:
     mutable glm::mat4 m_localToWorld{1.f};
     mutable bool m_worldDirty = true;
     mutable std::uint32_t m_transformVersion = 1;
+    static inline std::uint64_t s_changeEpoch = 0;
 };
 
 }  // namespace engine

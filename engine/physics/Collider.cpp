@@ -227,6 +227,8 @@ void Collider::WriteToNode() {
     glm::vec3 p(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z());
     node->SetPositionAndRotation(p - q * (LocalCenter() * node->LossyScale()), q);
     m_syncedVersion = node->TransformVersion();
+    // A clean node gets its version bumped when a parent moves later; a dirty one might not.
+    node->LocalToWorld();
 }
 
 bool Collider::GetWorldBounds(glm::vec3& min, glm::vec3& max) {

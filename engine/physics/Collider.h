@@ -64,6 +64,8 @@ protected:
     void shapeChanged();
 
     bool m_IsTrigger = false;
+    // Set by colliders whose shape source can change without a node change (mesh assets).
+    bool m_watchesSource = false;
 
 private:
     friend class PhysicsWorld;

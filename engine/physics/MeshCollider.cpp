@@ -16,6 +16,7 @@ MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetTriangles(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices) {
     m_Mesh = nullptr;
+    m_watchesSource = false;
     std::size_t usable = indices.size() - indices.size() % 3;
     std::vector<std::uint32_t> kept;
     kept.reserve(usable);
@@ -40,6 +41,7 @@ void MeshCollider::SetMesh(const Mesh* mesh) {
 }
 
 void MeshCollider::takeMeshTriangles() {
+    m_watchesSource = m_Mesh != nullptr;
     if (!m_Mesh) {
         m_vertices.clear();
         m_indices.clear();

@@ -156,7 +156,14 @@ void PhysicsWorld::WakeBodiesIn(const glm::vec3& min, const glm::vec3& max) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // No node moved or changed layer since the last pass: only mesh sources can have changed.
+    if (Node::ChangeEpoch() == m_syncedEpoch && !m_colliders.empty()) {
+        for (Collider* c : m_colliders)
+            if (c->m_watchesSource) c->SyncFromNode();
+        return;
+    }
     for (std::size_t i = 0; i < m_colliders.size(); ++i) m_colliders[i]->SyncFromNode();
+    m_syncedEpoch = Node::ChangeEpoch();
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {

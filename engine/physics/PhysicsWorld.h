@@ -66,6 +66,7 @@ private:
     std::vector<Collider*> m_colliders;
     std::array<std::uint32_t, 32> m_layerMasks;
     glm::vec3 m_gravity{0.f, -9.81f, 0.f};
+    std::uint64_t m_syncedEpoch = ~0ull;
 };
 
 }  // namespace engine
