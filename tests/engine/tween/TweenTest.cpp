@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -252,11 +253,9 @@ TEST_F(TweenTest, TargetDestroyedMidTweenDropsItSilently) {
 }
 
 TEST_F(TweenTest, TweensStartedInsideCallbacksBeginOnTheNextFrame) {
-    std::vector<float> seen;
     float second = 0.f;
     floatTo(1.f, 0.5f).OnComplete([&] {
         Tweens::Float(0.f, 1.f, 1.f / 60.f, [&](float v) { second = v; }).SetEase(Ease::Linear);
-        seen.push_back(second);
     });
     runtime.RunFrames(30);
     EXPECT_EQ(second, 0.f) << "created during the tween step: not advanced in the same step";
@@ -288,6 +287,19 @@ TEST_F(TweenTest, ColourAndQuaternionValues) {
     runtime.RunFrames(30);
     EXPECT_EQ(colour, glm::vec4(0, 0, 1, 0));
     EXPECT_NEAR(glm::dot(rot, end), 1.f, 1e-6f);
+}
+
+TEST_F(TweenTest, GenericPunchOfA2DValueSpringsBackExactly) {
+    // What a UI anchored-position shake is built from: a vec2 through its getter and setter.
+    glm::vec2 anchored(120.5f, -33.25f);
+    float lowest = anchored.x;
+    Tweens::Punch([&] { return anchored; }, [&](const glm::vec2& p) { anchored = p; }, glm::vec2(5.f, 0.f), 0.5f, 2, 1.f)
+        .OnUpdate([&] { lowest = std::min(lowest, anchored.x); });
+    runtime.RunFrames(15);
+    EXPECT_GT(anchored.x, 120.5f);
+    runtime.RunFrames(20);
+    EXPECT_EQ(anchored, glm::vec2(120.5f, -33.25f));
+    EXPECT_LT(lowest, 120.5f - 2.f) << "the second swing crosses back past the start";
 }
 
 TEST_F(TweenTest, FromWithAValueOfAnotherTypeIsIgnoredWithAWarning) {
