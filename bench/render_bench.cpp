@@ -123,8 +123,8 @@ void buildSampleScene(Runtime& rt) {
     dots->Generate();
 
     Node* camNode = rt.GetScene().CreateNode("Main Camera");
-    camNode->SetPosition({0, 9.5f, -10.5f});
-    camNode->LookAt({0, 0.3f, 0.4f});
+    camNode->SetPosition({0, 12.5f, -9.5f});
+    camNode->LookAt({0, 0.f, 1.2f});
     Camera* cam = camNode->AddComponent<Camera>();
     cam->m_FieldOfView = 50.f;
     cam->m_BackgroundColor = hex(0xdff3fb);
@@ -134,23 +134,23 @@ void buildSampleScene(Runtime& rt) {
 
     const Material* grass = lib.material(0xc8ecc0);
     const Material* path = lib.material(0xfdf2dc);
-    place(rt, nullptr, lib.mesh({.primitive = MeshPrimitive::RoundedBox, .size = {11, 0.6f, 14}, .cornerRadius = 0.3f, .offset = {0, -0.3f, 0}}),
+    place(rt, nullptr, lib.mesh({.primitive = MeshPrimitive::RoundedBox, .size = {8.4f, 0.6f, 13}, .cornerRadius = 0.3f, .offset = {0, -0.3f, 0}}),
           grass, {0, 0, 0}, {}, false);
-    place(rt, nullptr, lib.mesh({.primitive = MeshPrimitive::RoundedBox, .size = {3, 0.1f, 12}, .cornerRadius = 0.05f}), path,
+    place(rt, nullptr, lib.mesh({.primitive = MeshPrimitive::RoundedBox, .size = {2.2f, 0.1f, 11}, .cornerRadius = 0.05f}), path,
           {0, 0.02f, 0.5f}, {}, false);
 
     // Two open crates with a few items each.
     const Mesh* crate = lib.mesh({.primitive = MeshPrimitive::RoundedBox, .size = {1.6f, 0.8f, 1.6f}, .cornerRadius = 0.12f, .offset = {0, 0.4f, 0}});
     const Material* crateMats[2] = {lib.material(0xffc2d1, stripes), lib.material(0xa8dcf0, dots)};
-    place(rt, nullptr, crate, crateMats[0], {-3.2f, 0, -1.5f}, {0, 12, 0});
-    place(rt, nullptr, crate, crateMats[1], {3.2f, 0, -1.5f}, {0, -10, 0});
+    place(rt, nullptr, crate, crateMats[0], {-2.3f, 0, -0.6f}, {0, 12, 0});
+    place(rt, nullptr, crate, crateMats[1], {2.3f, 0, -0.6f}, {0, -10, 0});
     const Mesh* ball = lib.mesh({.primitive = MeshPrimitive::Sphere, .radius = 0.32f});
     const Mesh* donut = lib.mesh({.primitive = MeshPrimitive::Torus, .radius = 0.3f, .tubeRadius = 0.13f});
     const Mesh* cone = lib.mesh({.primitive = MeshPrimitive::Cone, .radius = 0.3f, .height = 0.7f, .offset = {0, 0.35f, 0}});
     const Material* itemMats[4] = {lib.material(0xffe08a), lib.material(0xff9fb2), lib.material(0xb5e48c), lib.material(0xcdb4f5)};
-    place(rt, nullptr, ball, itemMats[0], {-3.4f, 1.05f, -1.4f});
-    place(rt, nullptr, donut, itemMats[1], {-2.9f, 0.95f, -1.7f}, {70, 0, 20});
-    place(rt, nullptr, ball, itemMats[3], {3.0f, 1.05f, -1.3f});
+    place(rt, nullptr, ball, itemMats[0], {-2.5f, 1.05f, -0.5f});
+    place(rt, nullptr, donut, itemMats[1], {-2.0f, 0.95f, -0.8f}, {70, 0, 20});
+    place(rt, nullptr, ball, itemMats[3], {2.1f, 1.05f, -0.4f});
     // Loose items waiting on the grass, one lifted as if dragged.
     place(rt, nullptr, donut, itemMats[1], {-1.0f, 0.15f, 1.8f}, {90, 0, 0});
     place(rt, nullptr, cone, itemMats[2], {0.9f, 0, 2.6f});
@@ -160,7 +160,7 @@ void buildSampleScene(Runtime& rt) {
 
     // A little car: rounded body, cabin, four wheels.
     Node* car = rt.GetScene().CreateNode("Car");
-    car->SetPosition({2.4f, 0, 3.6f});
+    car->SetPosition({2.0f, 0, 3.4f});
     car->SetEulerAngles({0, -25, 0});
     const Material* carPaint = lib.material(0xff8fa3);
     place(rt, car, lib.mesh({.primitive = MeshPrimitive::RoundedBox, .size = {1.2f, 0.5f, 2.0f}, .cornerRadius = 0.2f}), carPaint, {0, 0.45f, 0});
@@ -176,7 +176,7 @@ void buildSampleScene(Runtime& rt) {
     const Mesh* crown = lib.mesh({.primitive = MeshPrimitive::Sphere, .radius = 0.7f});
     const Material* bark = lib.material(0xc9a27e);
     const Material* leaves = lib.material(0x8fd694);
-    for (float x : {-4.2f, -2.6f, 2.8f, 4.3f}) {
+    for (float x : {-3.2f, -1.7f, 1.8f, 3.3f}) {
         place(rt, nullptr, trunk, bark, {x, 0, 6.0f});
         place(rt, nullptr, crown, leaves, {x, 1.3f, 6.0f});
     }
@@ -185,7 +185,7 @@ void buildSampleScene(Runtime& rt) {
     const Mesh* head = lib.mesh({.primitive = MeshPrimitive::Sphere, .radius = 0.24f});
     const Material* skin = lib.material(0xffe0c7);
     const unsigned shirts[3] = {0x9ad0f5, 0xffd37a, 0xc7b8ff};
-    const glm::vec3 spots[3] = {{-2.4f, 0, 2.4f}, {-3.6f, 0, 3.4f}, {4.0f, 0, 1.4f}};
+    const glm::vec3 spots[3] = {{-2.1f, 0, 2.3f}, {-3.0f, 0, 3.6f}, {3.1f, 0, 1.6f}};
     for (int i = 0; i < 3; ++i) {
         place(rt, nullptr, body, lib.material(shirts[i]), spots[i]);
         place(rt, nullptr, head, skin, spots[i] + glm::vec3(0, 1.12f, 0), {}, false);

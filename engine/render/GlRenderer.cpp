@@ -108,7 +108,9 @@ void main() {
     if (_Bands >= 1.0) {
         float q = d * _Bands;
         float aa = clamp(fwidth(q) * 1.5, 0.001, 0.5);
-        band = clamp((floor(q) + smoothstep(1.0 - aa, 1.0, fract(q))) / _Bands, 0.0, 1.0);
+        // Each band reaches the next step at its upper edge, so lit faces show their full colour.
+        band = clamp((ceil(q) - 1.0 + smoothstep(0.0, aa, fract(q))) / _Bands, 0.0, 1.0);
+        band = max(band, 1.0 / _Bands);
     }
     vec3 lit = albedo * uLightColor;
     vec3 dark = albedo * (_GoochDarkColor.rgb * 1.1 + uAmbient * 0.4);
