@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
@@ -54,7 +55,7 @@ App::~App() {
 
 App* App::Current() { return g_current; }
 
-void App::SetAutoplayStarter(AutoplayStarter starter) { autoplayStarter() = std::move(starter); }
+App::AutoplayStarter App::SetAutoplayStarter(AutoplayStarter starter) { return std::exchange(autoplayStarter(), std::move(starter)); }
 
 void App::RequestExit(int exitStatus) {
     m_exitRequested = true;

@@ -46,8 +46,9 @@ public:
 
     // The built-in player registers itself here from its own source file; the app calls it
     // once the main scene is loaded, for --autoplay N. It returns false when it cannot start.
+    // Returns the starter it replaces, so a test can put the real one back.
     using AutoplayStarter = std::function<bool(App& app, int levels)>;
-    static void SetAutoplayStarter(AutoplayStarter starter);
+    static AutoplayStarter SetAutoplayStarter(AutoplayStarter starter);
 
 private:
     int run(const std::vector<std::string>& args);

@@ -202,7 +202,7 @@ TEST(App, TheSeedMakesTheRandomSourceRepeat) {
 TEST(App, ExitRequestedDuringTheRunEndsItWithThatStatus) {
     TempDir dir;
     bool called = false;
-    App::SetAutoplayStarter([&](App& game, int levels) {
+    App::AutoplayStarter real = App::SetAutoplayStarter([&](App& game, int levels) {
         called = true;
         EXPECT_EQ(levels, 2);
         EXPECT_EQ(App::Current(), &game);
@@ -213,7 +213,7 @@ TEST(App, ExitRequestedDuringTheRunEndsItWithThatStatus) {
     engine::Log::SetPrinting(false);
     int status = game.Run({"--headless", "--autoplay", "2", "--data-dir", dir.File("data")});
     engine::Log::SetPrinting(true);
-    App::SetAutoplayStarter({});
+    App::SetAutoplayStarter(std::move(real));
     EXPECT_TRUE(called);
     EXPECT_EQ(status, App::k_ExitFailed);
     EXPECT_EQ(game.GetRuntime()->Clock().frameCount, 0);
