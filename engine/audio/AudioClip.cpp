@@ -84,7 +84,10 @@ std::vector<std::uint8_t> AudioClip::EncodeWav(const std::vector<std::int16_t>& 
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    // Byte by byte: g++ 12 at -O3 misreads a ranged insert into reserved storage as an overflow.
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     tag("RIFF");
     putLE(out, 36 + dataBytes, 4);
     tag("WAVE");
