@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/particles/ParticleSimulator.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -155,6 +156,7 @@ void App::addEngineSystems() {
     m_runtime->AddSystem<engine::ui::UiEventSystem>();
     engine::PhysicsWorld::Obtain();
     engine::NavigationSystem::Obtain();
+    engine::AnimationSystem::Obtain();
     m_runtime->AddSystem<engine::AudioSystem>(!m_options.headless);
     m_runtime->AddSystem<engine::TweenManager>();
     // The canvases and the particles hand their geometry to the renderer themselves.

@@ -49,8 +49,8 @@ void Runtime::Step(float deltaSeconds) {
     m_time.unscaledTime += unscaled;
     m_time.time += m_time.deltaTime;
 
-    for (auto& s : m_systems) s->BeginFrame();
-    for (auto& s : m_systems) s->DispatchInput();
+    forEachSystem([&](System& s) { s.BeginFrame(); });
+    forEachSystem([&](System& s) { s.DispatchInput(); });
 
     // Fixed steps catch up with scaled time; a long hitch runs at most a few of them.
     m_time.fixedAccumulator += m_time.deltaTime;
@@ -60,7 +60,7 @@ void Runtime::Step(float deltaSeconds) {
         m_time.fixedAccumulator -= fixed;
         m_time.inFixedStep = true;
         m_scene.RunFixedUpdate();
-        for (auto& s : m_systems) s->PhysicsStep(Time::kFixedDeltaTime);
+        forEachSystem([&](System& s) { s.PhysicsStep(Time::kFixedDeltaTime); });
         m_time.inFixedStep = false;
         ++steps;
     }
@@ -68,13 +68,13 @@ void Runtime::Step(float deltaSeconds) {
 
     m_scene.RunStart();
     m_scene.RunUpdate();
-    for (auto& s : m_systems) s->AfterUpdate();
+    forEachSystem([&](System& s) { s.AfterUpdate(); });
     m_routines.Tick();
-    for (auto& s : m_systems) s->TweenStep();
+    forEachSystem([&](System& s) { s.TweenStep(); });
     m_scene.RunLateUpdate();
-    for (auto& s : m_systems) s->AfterLateUpdate();
+    forEachSystem([&](System& s) { s.AfterLateUpdate(); });
     m_scene.FlushDestroyed();
-    for (auto& s : m_systems) s->Render();
+    forEachSystem([&](System& s) { s.Render(); });
 }
 
 void Runtime::RunFrames(int count) {
@@ -92,7 +92,7 @@ void Runtime::Quit() {
 void Runtime::ClearScene() {
     m_routines.Clear();
     m_scene.Clear();
-    for (auto& s : m_systems) s->OnSceneCleared();
+    forEachSystem([&](System& s) { s.OnSceneCleared(); });
 }
 
 // --- Time facade --------------------------------------------------------------------------

@@ -70,6 +70,12 @@ public:
     void ClearScene();
 
 private:
+    // By index: a system may add another (lazily obtained) system during its own hook.
+    template <class F>
+    void forEachSystem(F&& f) {
+        for (std::size_t i = 0; i < m_systems.size(); ++i) f(*m_systems[i]);
+    }
+
     RuntimeOptions m_options;
     Scene m_scene;
     TimeState m_time;
