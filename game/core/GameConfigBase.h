@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/content/Archive.h"
 #include "game/core/SingletonScriptableObject.h"
+#include "game/currency/CollectableAnimationData.h"
 
 class GameConfig;
 
@@ -54,10 +55,12 @@ public:
         }
     };
 
-    // The coin animation asset joins this section together with the collectable flight.
     class CollectableVariablesEditorBase {
     public:
-        void Serialize(engine::Archive& a) {}
+        // The coin flight and the wallet's punches.
+        const SDK::CollectableAnimationData* CollectableAnimationData = nullptr;
+
+        void Serialize(engine::Archive& a) { a("CollectableAnimationData", CollectableAnimationData); }
     };
 
     class PopupVariablesEditorBase {

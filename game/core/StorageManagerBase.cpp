@@ -7,9 +7,13 @@
 
 namespace SDK::Savings {
 
-int StorageManagerBase::GetCollectable(std::string_view kindName) { return engine::Prefs::GetInt(kindName, 0); }
+int StorageManagerBase::GetCollectable(eCollectable kind) {
+    return engine::Prefs::GetInt(engine::EnumNames<eCollectable>().ToName(kind), 0);
+}
 
-void StorageManagerBase::SetCollectable(std::string_view kindName, int amount) { engine::Prefs::SetInt(kindName, amount); }
+void StorageManagerBase::SetCollectable(eCollectable kind, int amount) {
+    engine::Prefs::SetInt(engine::EnumNames<eCollectable>().ToName(kind), amount);
+}
 
 void StorageManagerBase::SetInt(std::string_view key, int value) { engine::Prefs::SetInt(key, value); }
 

@@ -5,6 +5,7 @@
 #include "game/core/AudioData.h"
 #include "game/core/AudioDataBase.h"
 #include "game/core/Singleton.h"
+#include "game/currency/eCollectable.h"
 
 namespace SDK::Savings {
 class StorageManager;
@@ -17,9 +18,9 @@ public:
     AudioData& Sound() { return m_Sound; }
     AudioData& Music() { return m_Music; }
 
-    // The collectable kind is given by its member name ("Coin").
-    virtual int GetCollectable(std::string_view kindName);
-    virtual void SetCollectable(std::string_view kindName, int amount);
+    // Stored under the kind's member name ("Coin"), 0 when absent.
+    virtual int GetCollectable(eCollectable kind);
+    virtual void SetCollectable(eCollectable kind, int amount);
 
     void SetInt(std::string_view key, int value);
     int GetInt(std::string_view key, int defaultValue);

@@ -19,7 +19,7 @@ TEST(StorageTest, FreshInstallReadsTheDefaultsOfEveryKey) {
     auto* storage = w.Root("Storage")->AddComponent<StorageManager>();
     SDK::LevelSaver saver;
     EXPECT_EQ(saver.LoadLevel(), 1);
-    EXPECT_EQ(storage->GetCollectable("Coin"), 0);
+    EXPECT_EQ(storage->GetCollectable(SDK::eCollectable::Coin), 0);
     EXPECT_TRUE(storage->Music().IsOn());
     EXPECT_TRUE(storage->Sound().IsOn());
     EXPECT_TRUE(storage->Vibration().IsOn());
@@ -61,7 +61,7 @@ TEST(StorageTest, WritingASettingStoresItAndRaisesEvenWithoutAChange) {
     storage->Sound().SetIsOn(false);
     EXPECT_EQ(raised, 3);
     EXPECT_EQ(engine::Prefs::GetInt("Sound", -1), 0);
-    storage->SetCollectable("Coin", 250);
+    storage->SetCollectable(SDK::eCollectable::Coin, 250);
     EXPECT_EQ(engine::Prefs::GetInt("Coin", -1), 250);
     std::string text = "stale";
     EXPECT_FALSE(storage->TryToGetString("Nothing", text));
