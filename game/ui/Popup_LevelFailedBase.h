@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "game/ui/PopupBase.h"
+
+namespace SDK::Ui {
+
+// What both failure popups share: the titles under "Title" name the failed level on every opening.
+class Popup_LevelFailedBase : public PopupBase {
+public:
+    static constexpr const char* k_LevelStringFormat = "Level {0} \n FAILED";
+
+    void setRefs() override;
+    void OnEnable() override;
+
+    const std::vector<engine::Handle<engine::ui::Text>>& LevelTitles() const { return m_LevelTitles; }
+
+protected:
+    std::vector<engine::Handle<engine::ui::Text>> m_LevelTitles;
+};
+
+}  // namespace SDK::Ui
