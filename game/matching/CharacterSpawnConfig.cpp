@@ -1,0 +1,3 @@
+#include "game/matching/CharacterSpawnConfig.h"
+
+TT_REGISTER_ASSET(GameplayLogic::Matching::CharacterSpawnConfig)

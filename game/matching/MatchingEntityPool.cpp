@@ -1,0 +1,3 @@
+#include "game/matching/MatchingEntityPool.h"
+
+TT_REGISTER_COMPONENT(GameplayLogic::Matching::MatchingEntityPool)

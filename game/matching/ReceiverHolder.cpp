@@ -1,0 +1,3 @@
+#include "game/matching/ReceiverHolder.h"
+
+TT_REGISTER_COMPONENT(GameplayLogic::Matching::ReceiverHolder)
