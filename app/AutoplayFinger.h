@@ -1,0 +1,51 @@
+#pragma once
+#include <deque>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/Input.h"
+
+namespace engine {
+class Platform;
+}
+
+namespace app {
+
+// The built-in player's one finger: it turns taps and drags into the pointer events a person's
+// finger would make, one report per frame, and hands them to the platform like real input.
+class AutoplayFinger {
+public:
+    // Frames a drag spends moving from the press to the release point.
+    static constexpr int k_DragMoveFrames = 8;
+    // Frames the finger rests before lifting, so the carried thing settles under it.
+    static constexpr int k_HoldFrames = 2;
+
+    // Press and lift on the same point one frame apart.
+    void Tap(glm::vec2 point);
+    // Press at `from`, move in even steps to `to`, rest, lift at `to`.
+    void Drag(glm::vec2 from, glm::vec2 to, int moveFrames = k_DragMoveFrames);
+
+    // True while a gesture still has reports to send.
+    bool Busy() const { return !m_steps.empty(); }
+    // Sends this frame's report (if any) to `platform`; the report joins the next frame's input.
+    void Step(engine::Platform& platform);
+    // Lifts a finger that is down (Cancel) and forgets the rest of the gesture.
+    void Abort(engine::Platform& platform);
+
+    // Where the finger last touched the screen.
+    glm::vec2 Position() const { return m_position; }
+
+private:
+    struct Report {
+        bool send = false;  // false: a frame of rest
+        engine::PointerEvent event;
+    };
+    void push(engine::PointerEvent::Type type, glm::vec2 point);
+    void rest(int frames);
+
+    std::deque<Report> m_steps;
+    glm::vec2 m_position{0.f};
+    bool m_down = false;
+};
+
+}  // namespace app
