@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/prefs/Prefs.h"
+#include "game/core/GameManager.h"
+#include "tests/game/currency/CurrencyTestWorld.h"
+
+namespace {
+
+using tt_test::CurrencyWorld;
+using SDK::eCollectable;
+
+TEST(CollectableWalletTest, FreshInstallShowsZeroAndAnAddIsStoredUnderCoin) {
+    CurrencyWorld w;
+    ASSERT_EQ(w.manager->GetWallet(eCollectable::Coin), w.wallet);
+    EXPECT_EQ(w.wallet->Amount(), 0);
+    EXPECT_EQ(w.amount->GetText(), "0");
+    std::vector<int> raised;
+    w.wallet->onValueChanged.Add([&](int v) { raised.push_back(v); });
+
+    w.wallet->Add(1500, false);
+    EXPECT_EQ(w.amount->GetText(), "1.5k");
+    EXPECT_EQ(engine::Prefs::GetInt("Coin", -1), 1500);
+    EXPECT_EQ(raised, std::vector<int>{1500});
+    // The number punches; the icon does not without being asked.
+    w.Seconds(0.1f);
+    EXPECT_NE(w.amount->GetNode()->LocalScale(), glm::vec3(1.f));
+    EXPECT_EQ(w.icon->GetNode()->LocalScale(), glm::vec3(1.f));
+
+    w.wallet->Add(-500, true);
+    EXPECT_EQ(w.wallet->Amount(), 1000);
+    EXPECT_EQ(w.amount->GetText(), "1k");
+    w.Seconds(0.1f);
+    EXPECT_NE(w.icon->GetNode()->LocalScale(), glm::vec3(1.f));
+    w.Seconds(0.5f);
+    EXPECT_EQ(w.icon->GetNode()->LocalScale(), glm::vec3(1.f));
+    EXPECT_EQ(w.amount->GetNode()->LocalScale(), glm::vec3(1.f));
+}
+
+TEST(CollectableWalletTest, CanRemoveTakesExactlyTheBalanceAndShakesWhenShort) {
+    CurrencyWorld w;
+    w.wallet->Add(40, false);
+    engine::Node* number = w.amount->GetNode();
+    const glm::vec2 rest = number->GetComponent<engine::ui::RectTransform>()->AnchoredPosition();
+
+    EXPECT_TRUE(w.wallet->CanRemove(40));
+    EXPECT_EQ(w.wallet->Amount(), 0);
+    EXPECT_EQ(w.amount->GetText(), "0");
+
+    int raised = 0;
+    w.wallet->onValueChanged.Add([&](int) { ++raised; });
+    auto* rect = number->GetComponent<engine::ui::RectTransform>();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(w.wallet->CanRemove(1));
+        EXPECT_EQ(w.wallet->Amount(), 0);
+        EXPECT_EQ(engine::Prefs::GetInt("Coin", -1), 0);
+        // The number swings sideways only, then comes to rest where it started.
+        float widest = 0.f;
+        for (int f = 0; f < 6; ++f) {
+            w.runtime.Step();
+            widest = std::max(widest, std::abs(rect->AnchoredPosition().x - rest.x));
+            EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, rest.y);
+        }
+        EXPECT_GT(widest, 0.5f);
+        EXPECT_LE(widest, 5.001f);
+    }
+    w.Seconds(0.3f);
+    EXPECT_EQ(rect->AnchoredPosition(), rest);
+    EXPECT_EQ(raised, 0);
+}
+
+TEST(CollectableWalletTest, QuickAddsPunchFromRestScaleAndNeverGrowBeyondOnePunch) {
+    CurrencyWorld w;
+    engine::Node* number = w.amount->GetNode();
+    float biggest = 0.f;
+    for (int i = 0; i < 10; ++i) {
+        w.wallet->Add(1, false);
+        // Each add starts the punch over from the rest scale.
+        EXPECT_EQ(number->LocalScale(), glm::vec3(1.f));
+        for (int f = 0; f < 3; ++f) {
+            w.runtime.Step();
+            biggest = std::max(biggest, number->LocalScale().x);
+        }
+    }
+    EXPECT_GT(biggest, 1.01f);
+    EXPECT_LE(biggest, 1.2f + 1e-4f);
+    w.Seconds(0.5f);
+    EXPECT_EQ(number->LocalScale(), glm::vec3(1.f));
+    EXPECT_EQ(w.wallet->Amount(), 10);
+}
+
+TEST(CollectableWalletTest, DisplayShowsOnResetAndWinAndHidesForPlayAndAfterAFailure) {
+    CurrencyWorld w;
+    engine::Node* visual = w.wallet->Visual();
+    ASSERT_NE(visual, nullptr);
+    const struct {
+        engine::Event<>* event;
+        const char* name;
+        bool visible;
+    } steps[] = {
+        {&SDK::GameManager::onGameReset, "reset", true},       {&SDK::GameManager::onLevelStarted, "started", false},
+        {&SDK::GameManager::onLevelFailed, "failed", false},    {&SDK::GameManager::onGameReset, "reset", true},
+        {&SDK::GameManager::onLevelStarted, "started", false}, {&SDK::GameManager::onLevelCompleted, "completed", true},
+    };
+    for (const auto& s : steps) {
+        s.event->Invoke();
+        EXPECT_EQ(visual->ActiveSelf(), s.visible) << s.name;
+    }
+    // A disabled wallet neither follows the game nor rewrites its number; the store still changes.
+    w.wallet->SetEnabled(false);
+    SDK::GameManager::onLevelStarted.Invoke();
+    EXPECT_TRUE(visual->ActiveSelf());
+    w.wallet->Add(7, false);
+    EXPECT_EQ(w.amount->GetText(), "0");
+    EXPECT_EQ(w.wallet->Amount(), 7);
+    w.wallet->SetEnabled(true);
+    w.wallet->Add(1, false);
+    EXPECT_EQ(w.amount->GetText(), "8");
+}
+
+TEST(CollectableWalletTest, BalanceIsStoredUnderCoinAndSurvivesARestart) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tt_currency_restart_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        CurrencyWorld w(CurrencyWorld::Options{.storeDir = dir.string()});
+        w.wallet->Add(1200, false);
+        w.wallet->AddWithAnimation(30, w.start, nullptr);
+        w.Seconds(2.5f);
+        EXPECT_EQ(w.wallet->Amount(), 1230);
+    }
+    {
+        CurrencyWorld w(CurrencyWorld::Options{.storeDir = dir.string()});
+        EXPECT_EQ(engine::Prefs::GetInt("Coin", -1), 1230);
+        EXPECT_EQ(w.wallet->Amount(), 1230);
+        EXPECT_EQ(w.amount->GetText(), "1.2k");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CollectableWalletTest, MissingPiecesAreReportedAndChangeNothing) {
+    CurrencyWorld w(CurrencyWorld::Options{.withSender = false});
+    engine::Log::Capture log;
+    int ends = 0;
+    w.wallet->AddWithAnimation(100, w.start, [&] { ++ends; });
+    w.Seconds(3.f);
+    EXPECT_TRUE(log.Contains("Collectable sender wasn't setup!", engine::LogLevel::Error));
+    EXPECT_EQ(w.wallet->Amount(), 0);
+    EXPECT_EQ(ends, 0);
+
+    // A manager whose wallets are all of other kinds (here: none left) answers none with one error.
+    w.manager->GetNode()->Child(0)->SetParent(nullptr, false);
+    w.manager->setRefs();
+    log.Clear();
+    EXPECT_EQ(w.manager->GetWallet(eCollectable::Coin), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("Collectable wallet wasn't found!", engine::LogLevel::Error));
+}
+
+}  // namespace
