@@ -1,0 +1,99 @@
+// --check-content on the shipped content, and on copies of it with one file damaged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/GameProcess.h"
+#include "tests/e2e/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::GameProcess;
+using e2e::GameRun;
+using e2e::ScratchDir;
+using nlohmann::json;
+
+GameRun checkContent(const std::string& contentDir, const ScratchDir& dir) {
+    return GameProcess::Run({"--check-content", "--content", contentDir}, dir.Path());
+}
+
+std::string lastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
+    std::size_t at = trimmed.rfind('\n');
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Damage {
+    const char* name;
+    const char* file;      // relative to the content root
+    const char* pointer;   // JSON pointer of the value replaced
+    json value;            // what goes there
+    const char* expected;  // the report line, up to the colon before the message
+};
+
+}  // namespace
+
+TEST(ContentCheckE2e, TheShippedContentHasNoProblems) {
+    ScratchDir dir;
+    GameRun run = checkContent(TT_CONTENT_DIR, dir);
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(lastLine(run.out), "Content check: no problems") << run.out;
+}
+
+TEST(ContentCheckE2e, ACopyWithOneDamagedFileFailsNamingTheFileAndTheJsonPath) {
+    const Damage cases[] = {
+        {"a number field given a string", "config/GameConfig.json", "/GamePlay/InputData/CheckingDistance", "far",
+         "Content problem in config/GameConfig.json at /GamePlay/InputData/CheckingDistance: expected a number"},
+        {"a sound that does not exist", "config/GameConfig.json", "/Audio/PopSound", "sounds/no-such-sound.wav",
+         "Content problem in config/GameConfig.json at /Audio/PopSound: missing asset \"sounds/no-such-sound.wav\""},
+        {"a component type nobody registered", "scenes/main.json", "/roots/0/components/0/type", "NoSuchManager",
+         "Content problem in scenes/main.json at /roots/0/components/0/type: unknown component type \"NoSuchManager\""},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const fs::path copy = dir.File("content");
+        fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+        json doc = json::parse(readText(copy / c.file));
+        ASSERT_TRUE(doc.contains(json::json_pointer(c.pointer))) << "the shipped " << c.file << " no longer has " << c.pointer;
+        doc[json::json_pointer(c.pointer)] = c.value;
+        std::ofstream(copy / c.file) << doc.dump(2);
+
+        GameRun run = checkContent(copy.string(), dir);
+        EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+        // One damaged value is one problem, not a cascade.
+        EXPECT_EQ(lastLine(run.out), "Content check: 1 problem") << run.out;
+    }
+}
+
+TEST(ContentCheckE2e, AFileThatIsNotJsonIsNamedAndTheCheckGoesOnToTheRest) {
+    ScratchDir dir;
+    const fs::path copy = dir.File("content");
+    fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+    {
+        std::string text = readText(copy / "config/GameConfig.json");
+        std::ofstream(copy / "config/GameConfig.json") << text.substr(0, text.size() / 2);
+    }
+    // A second, independent fault elsewhere must still be found.
+    json scene = json::parse(readText(copy / "scenes/main.json"));
+    scene["/roots/0/components/0/type"_json_pointer] = "NoSuchManager";
+    std::ofstream(copy / "scenes/main.json") << scene.dump(2);
+
+    GameRun run = checkContent(copy.string(), dir);
+    EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("Content problem in config/GameConfig.json at "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Content problem in scenes/main.json at /roots/0/components/0/type"), std::string::npos) << run.out;
+}
