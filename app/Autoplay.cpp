@@ -74,10 +74,11 @@ void Autoplay::AfterLateUpdate() {
             case Stage::Playing: playing(); break;
             case Stage::WaitForNextButton: waitForNextButton(); break;
             case Stage::WaitForNextLevel: waitForNextLevel(); break;
+            case Stage::WaitForFinalScreen: waitForFinalScreen(); break;
             case Stage::Done: break;
         }
     }
-    if (m_stage != Stage::Done) {
+    if (m_stage != Stage::Done && m_stage != Stage::WaitForFinalScreen) {
         // The frame limit of --frames ends the run before all levels were won: that is a loss.
         const auto& frames = m_app.Options().frames;
         if (frames && m_app.GetRuntime()->Clock().frameCount >= *frames) reportFailed("the run reached its frame limit");
@@ -87,6 +88,8 @@ void Autoplay::AfterLateUpdate() {
 }
 
 bool Autoplay::watchdogExpired() {
+    // Every level asked for was won; the wait for the next start screen cannot lose it.
+    if (m_stage == Stage::WaitForFinalScreen) return false;
     if (now() - m_watchdogStart <= k_LevelTimeLimit) return false;
     reportFailed("it took more than " + std::to_string(int(k_LevelTimeLimit)) + " s of game time");
     return true;
@@ -181,13 +184,17 @@ void Autoplay::waitForNextLevel() {
     ++m_won;
     m_player.reset();
     m_levelNumber = 0;
-    if (m_won >= m_target) {
-        finish(App::k_ExitOk);
-        return;
-    }
     m_screen.Forget();
     m_watchdogStart = now();
-    m_stage = Stage::WaitForStartScreen;
+    m_stage = m_won >= m_target ? Stage::WaitForFinalScreen : Stage::WaitForStartScreen;
+}
+
+void Autoplay::waitForFinalScreen() {
+    // The run ends on the next start screen, so a last screenshot shows where play goes on.
+    auto* start = openPopup<SDK::Ui::StartLogic::Popup_LevelStart>();
+    glm::vec2 point;
+    bool shown = start && m_screen.ReadyToTap(AutoplayScreen::FindButton(start->GetNode(), k_PlayButton), point);
+    if (shown || now() - m_watchdogStart > k_FinalScreenSeconds) finish(App::k_ExitOk);
 }
 
 void Autoplay::reportWon() {

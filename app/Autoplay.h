@@ -24,6 +24,8 @@ public:
     static constexpr double k_LevelTimeLimit = 300.0;
     // Seconds after a tap before the player decides the screen did not take it and taps again.
     static constexpr double k_TapRetrySeconds = 1.5;
+    // Seconds the player waits for the next start screen after the last level it was to win.
+    static constexpr double k_FinalScreenSeconds = 10.0;
     static constexpr const char* k_PlayButton = "ButtonPlay";
     static constexpr const char* k_NextButton = "Button_Next";
 
@@ -40,13 +42,14 @@ public:
     int LevelsWon() const { return m_won; }
 
 private:
-    enum class Stage { WaitForStartScreen, WaitForLevelStart, Playing, WaitForNextButton, WaitForNextLevel, Done };
+    enum class Stage { WaitForStartScreen, WaitForLevelStart, Playing, WaitForNextButton, WaitForNextLevel, WaitForFinalScreen, Done };
 
     void waitForStartScreen();
     void waitForLevelStart();
     void playing();
     void waitForNextButton();
     void waitForNextLevel();
+    void waitForFinalScreen();
     bool watchdogExpired();
     void beginLevel();
     void reportWon();
