@@ -19,7 +19,7 @@ namespace app {
 // its buttons can be tapped yet, the way a person waits for a panel to stop moving and fading.
 class AutoplayScreen {
 public:
-    // Frames a button must keep its place before it is tapped.
+    // Frames in a row on which a button must show in one place before it is tapped.
     static constexpr int k_SettleFrames = 3;
     // Below this opacity a panel is still fading and nobody would tap it.
     static constexpr float k_OpaqueAlpha = 0.99f;
