@@ -2,6 +2,7 @@
 
 #include "engine/content/Archive.h"
 #include "engine/core/Log.h"
+#include "game/ui/UiChildSearch.h"
 #include "game/core/GameManager.h"
 #include "game/core/StorageManager.h"
 #include "game/core/StringExtension.h"
@@ -16,7 +17,7 @@ void LevelSlotHandler::Serialize(engine::Archive& a) {
 
 void LevelSlotHandler::setRefs() {
     m_Slots.clear();
-    for (LevelSlot* slot : GetNode()->GetComponentsInChildren<LevelSlot>(false)) m_Slots.emplace_back(slot);
+    for (LevelSlot* slot : UiChildSearch::ActiveComponentsInChildren<LevelSlot>(GetNode())) m_Slots.emplace_back(slot);
     m_Slider.Reset(GetNode()->GetComponentInChildren<LevelSlider>(true));
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/content/Archive.h"
 #include "engine/ui/UiTweens.h"
+#include "game/ui/UiChildSearch.h"
 #include "game/core/AdsManager.h"
 #include "game/core/ButtonExtension.h"
 #include "game/core/FindingChildExtension.h"
@@ -17,7 +18,7 @@ void StageCompletionPopup::setRefs() {
     engine::Node* node = GetNode();
     m_StageDisplay.Reset(Extensions::FindingChildExtension::FindDeepChild<engine::ui::Text>(node, "Text_Stage"));
     m_RewardItems.clear();
-    for (RewardItem* item : node->GetComponentsInChildren<RewardItem>(false)) m_RewardItems.emplace_back(item);
+    for (RewardItem* item : UiChildSearch::ActiveComponentsInChildren<RewardItem>(node)) m_RewardItems.emplace_back(item);
     m_CanvasGroup.Reset(node->GetComponentInChildren<engine::ui::CanvasGroup>(true));
     m_RewardButtonHandler.Reset(node->GetComponentInChildren<RewardButtonHandler>(true));
 }

@@ -1,6 +1,7 @@
 #include "game/ui/StartButtonBase.h"
 
 #include "engine/content/Archive.h"
+#include "game/ui/UiChildSearch.h"
 #include "game/core/ButtonExtension.h"
 #include "game/core/GameManager.h"
 #include "game/ui/PopupManager.h"
@@ -13,7 +14,7 @@ void StartButtonBase::setRefs() {
     m_Button.Reset(GetComponent<engine::ui::Button>());
     m_BaseElements.clear();
     // Only active graphics: the lock is authored inactive, so its pictures keep their colours.
-    for (engine::ui::Graphic* graphic : GetNode()->GetComponentsInChildren<engine::ui::Graphic>(false))
+    for (engine::ui::Graphic* graphic : UiChildSearch::ActiveComponentsInChildren<engine::ui::Graphic>(GetNode()))
         m_BaseElements.emplace_back(graphic);
     m_Lock.Reset(GetNode()->GetComponentInChildren<ButtonLock>(true));
 }
