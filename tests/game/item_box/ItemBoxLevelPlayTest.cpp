@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/particles/ParticleSimulator.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiCanvasSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/levels/item_box/Box.h"
+#include "game/levels/item_box/BoxHandler.h"
+#include "game/levels/item_box/BoxSpot.h"
+#include "game/levels/item_box/Item.h"
+#include "game/levels/item_box/ItemBoxMatchingLevel.h"
+#include "game/levels/item_box/ItemSpawner.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/Popup_LevelFailed.h"
+#include "game/ui/Popup_LevelStart.h"
+#include "game/ui/Popup_LevelWin.h"
+#include "tests/game/core/CoreTestWorld.h"
+
+namespace {
+
+using namespace GameplayLogic::Matching::ItemBoxMatching;
+
+// The shipped main scene, headless, with the engine systems the game runs with. The player's
+// only way in is the pointer: presses, moves and releases injected into the platform.
+struct MainSceneWorld : tt_test::CoreTestWorld {
+    int completed = 0;
+    int failed = 0;
+    engine::EventToken completedToken = 0, failedToken = 0;
+
+    explicit MainSceneWorld(int levelNumber) {
+        runtime.AddSystem<engine::ui::UiEventSystem>();
+        engine::PhysicsWorld::Obtain();
+        runtime.AddSystem<engine::AudioSystem>(false);
+        runtime.AddSystem<engine::TweenManager>();
+        runtime.AddSystem<engine::ui::UiCanvasSystem>();
+        engine::ParticleSimulator::Obtain();
+        engine::Random::Seed(1234);
+        if (levelNumber > 1) engine::Prefs::SetInt("LevelSaving", levelNumber);
+        engine::Assets::SetRoot(TT_CONTENT_DIR);
+        engine::ContentReport report;
+        engine::SceneLoader::LoadScene("scenes/main.json", Scene(), report);
+        for (auto& p : report.Problems()) ADD_FAILURE() << p.file << " " << p.jsonPath << ": " << p.message;
+        completedToken = SDK::GameManager::onLevelCompleted.Add([this] { ++completed; });
+        failedToken = SDK::GameManager::onLevelFailed.Add([this] { ++failed; });
+        runtime.RunFrames(40);
+    }
+    ~MainSceneWorld() {
+        SDK::GameManager::onLevelCompleted.Remove(completedToken);
+        SDK::GameManager::onLevelFailed.Remove(failedToken);
+        runtime.ClearScene();
+        engine::Assets::SetRoot(".");
+    }
+
+    ItemBoxMatchingLevel* Level() const {
+        LevelManager* levels = LevelManager::Instance();
+        return levels ? dynamic_cast<ItemBoxMatchingLevel*>(levels->CurrentLevel()) : nullptr;
+    }
+
+    // Play starts the way the start screen starts it; the level is then left to the finger.
+    void Start() {
+        SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
+        SDK::GameManager::Instance()->StartLevel();
+        runtime.RunFrames(150);  // the start screen fades out and the heap settles
+    }
+
+    void Pointer(engine::PointerEvent::Type type, glm::vec2 at) {
+        platform->Inject(engine::PointerEvent{type, 0, at});
+        runtime.Step();
+    }
+
+    // Drags from `from` to `to` over a few frames, as a thumb would.
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        Pointer(engine::PointerEvent::Type::Down, from);
+        for (int i = 1; i <= 8; ++i) Pointer(engine::PointerEvent::Type::Move, from + (to - from) * (i / 8.f));
+        Pointer(engine::PointerEvent::Type::Up, to);
+    }
+
+    static glm::vec2 Screen(const glm::vec3& world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
+
+    // The item a press at `at` picks up, if any.
+    static Item* ItemUnder(glm::vec2 at) {
+        const std::uint32_t interactable = 1u << 8;
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(engine::Camera::Main()->ScreenPointToRay(at), hit, 100.f, interactable)) return nullptr;
+        return hit.collider->GetNode()->GetComponent<Item>();
+    }
+
+    // A screen point where a press picks up a free item of `kind`; otherwise the item lying on
+    // top of one, so that it can be moved aside.
+    bool PressPoint(const ItemBoxMatchingConfig* kind, glm::vec2& point, Item*& picked, Item*& onTop) const {
+        onTop = nullptr;
+        for (const auto& handle : Level()->GetItemSpawner()->Items()) {
+            Item* item = handle.Get();
+            if (!item || item->Config() != kind || item->GetNode()->Layer() != 8) continue;
+            const glm::vec3 centre = item->GetNode()->Position();
+            for (glm::vec3 offset : {glm::vec3(0.f), glm::vec3(0.15f, 0.f, 0.f), glm::vec3(-0.15f, 0.f, 0.f),
+                                     glm::vec3(0.f, 0.f, 0.15f), glm::vec3(0.f, 0.f, -0.15f)}) {
+                glm::vec2 at = Screen(centre + offset);
+                Item* under = ItemUnder(at);
+                if (under == item) {
+                    point = at;
+                    picked = item;
+                    return true;
+                }
+                if (under && !onTop) onTop = under;
+            }
+        }
+        return false;
+    }
+
+    // The kind the box collects, or for an empty box the kind with the most free items.
+    const ItemBoxMatchingConfig* WantedKind(const Box& box) const {
+        if (box.MatchingConfig()) return box.MatchingConfig();
+        std::map<const ItemBoxMatchingConfig*, int> free;
+        for (const auto& handle : Level()->GetItemSpawner()->Items())
+            if (Item* item = handle.Get(); item && item->GetNode()->Layer() == 8) ++free[item->Config()];
+        const ItemBoxMatchingConfig* best = nullptr;
+        for (auto& [kind, count] : free)
+            if (!best || count > free[best]) best = kind;
+        return best;
+    }
+};
+
+// Level 1 of the game, played to its win by dragging items from the heap into the box.
+TEST(ItemBoxLevelPlayTest, TheFirstLevelIsWonByDraggingItemsIntoTheBox) {
+    MainSceneWorld w(1);
+    ItemBoxMatchingLevel* level = w.Level();
+    ASSERT_NE(level, nullptr) << "level 1 of the game is an item-box level";
+    EXPECT_EQ(level->Configs().size(), 2u);
+    EXPECT_EQ(level->NeededBoxAmount(), 1);
+    EXPECT_LE(level->PlayingTime(), 0.f);
+    w.Start();
+    const std::size_t items = level->GetItemSpawner()->Items().size();
+    EXPECT_EQ(items, level->Configs().size() * static_cast<std::size_t>(level->SpawnAmount()));
+    // Every item landed in the tray, on screen.
+    for (const auto& handle : level->GetItemSpawner()->Items()) {
+        glm::vec3 screen = engine::Camera::Main()->WorldToScreenPoint(handle->GetNode()->Position());
+        EXPECT_GT(screen.x, 0.f);
+        EXPECT_LT(screen.x, 540.f);
+        EXPECT_GT(screen.y, 0.f);
+        EXPECT_LT(screen.y, 960.f);
+        EXPECT_GT(handle->GetNode()->Position().y, -0.1f);
+    }
+
+    Box* box = level->GetBoxHandler()->CurrentBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->GetNode()->ActiveInHierarchy());
+    int drops = 0;
+    for (int attempt = 0; attempt < 20 && box->GetBoxSpot()->PlacedCount() < box->GetBoxSpot()->NeededAmount(); ++attempt) {
+        glm::vec2 from;
+        Item* item = nullptr;
+        Item* onTop = nullptr;
+        if (!w.PressPoint(w.WantedKind(*box), from, item, onTop)) {
+            // Every item of the kind is covered: lift the one on top aside, onto a free corner of the tray.
+            ASSERT_NE(onTop, nullptr) << "no item of the wanted kind can be reached";
+            const glm::vec3 corner = level->GetItemSpawner()->GetNode()->Position() * glm::vec3(1.f, 0.f, 1.f) +
+                                     glm::vec3(attempt % 2 ? 1.8f : -1.8f, 0.2f, 1.2f);
+            w.Drag(MainSceneWorld::Screen(onTop->GetNode()->Position()), MainSceneWorld::Screen(corner));
+            w.runtime.RunFrames(40);
+            continue;
+        }
+        w.Drag(from, MainSceneWorld::Screen(box->GetBoxSpot()->GetNode()->Position()));
+        EXPECT_EQ(item->GetNode()->Parent(), box->GetBoxSpot()->GetNode()) << "the drop put the item into the box";
+        ++drops;
+        w.runtime.RunFrames(20);
+    }
+    EXPECT_EQ(drops, box->GetBoxSpot()->NeededAmount());
+    EXPECT_EQ(w.completed, 0);
+    w.runtime.RunFrames(60 * 2 + 10);  // the win is declared two seconds after the last box
+    EXPECT_EQ(w.completed, 1);
+    EXPECT_EQ(w.failed, 0);
+    EXPECT_EQ(engine::Prefs::GetInt("LevelSaving", 1), 2);
+    auto* win = SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::Popup_LevelWin>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->GetNode()->ActiveSelf());
+}
+
+// The timed level left alone: the countdown runs out and the level is lost one second later.
+TEST(ItemBoxLevelPlayTest, TheTimedLevelIsLostWhenItsTimeRunsOut) {
+    MainSceneWorld w(4);
+    ItemBoxMatchingLevel* level = w.Level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_GT(level->PlayingTime(), 0.f);
+    EXPECT_EQ(level->NeededBoxAmount(), 5);
+    EXPECT_EQ(level->Configs().size(), 5u);
+    w.Start();
+    const int frames = static_cast<int>(level->PlayingTime() * 60.f);
+    w.runtime.RunFrames(frames - 150 - 30);
+    EXPECT_EQ(w.failed, 0);
+    w.runtime.RunFrames(30 + 60 + 10);  // time out, then the one-second delay
+    EXPECT_EQ(w.failed, 1);
+    EXPECT_EQ(w.completed, 0);
+    EXPECT_EQ(level->GetBoxHandler()->CurrentBox()->GetBoxSpot()->PlacedCount(), 0);
+    auto* fail = SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::Popup_LevelFailed>();
+    ASSERT_NE(fail, nullptr);
+    EXPECT_TRUE(fail->GetNode()->ActiveSelf());
+}
+
+}  // namespace
