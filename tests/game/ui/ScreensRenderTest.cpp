@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Runtime.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/particles/ParticleSimulator.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiCanvasSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/ui/ButtonSettings.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/Popup_LevelStart.h"
+#include "game/ui/Popup_LevelWin.h"
+#include "game/ui/Popup_Settings.h"
+
+namespace {
+
+using namespace SDK::Ui;
+
+// The shipped screens drawn offscreen. A small window by default; with TT_SCREENS_OUT set to a
+// folder, also the phone and tablet sizes, written there as screen-<name>-<w>x<h>.png.
+class ScreensRenderTest : public ::testing::TestWithParam<glm::ivec2> {
+protected:
+    void SetUp() override {
+        if (!engine::ui::Font::Letters()) GTEST_SKIP() << "no fonts";
+        if (!std::getenv("TT_SCREENS_OUT") && GetParam() != glm::ivec2{540, 960}) GTEST_SKIP() << "full sizes only when writing screenshots";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::Log::SetPrinting(false);
+        engine::SdlPlatformOptions options;
+        options.windowSize = GetParam();
+        options.hidden = true;
+        platform = runtime.AddSystem<engine::SdlPlatform>(options);
+        if (!platform->HasGraphics()) GTEST_SKIP() << "no GL context";
+        runtime.AddSystem<engine::ui::UiEventSystem>();
+        engine::PhysicsWorld::Obtain();
+        engine::NavigationSystem::Obtain();
+        engine::AnimationSystem::Obtain();
+        runtime.AddSystem<engine::AudioSystem>(false);
+        runtime.AddSystem<engine::TweenManager>();
+        runtime.AddSystem<engine::ui::UiCanvasSystem>();
+        render = runtime.AddSystem<engine::RenderSystem>(platform);
+        runtime.AddSystem<engine::ParticleSimulator>();
+        engine::Prefs::SetInt("LevelSaving", 7);
+        engine::Assets::SetRoot(TT_CONTENT_DIR);
+        engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        runtime.RunFrames(60);
+    }
+    void TearDown() override {
+        runtime.ClearScene();
+        engine::Assets::SetRoot(".");
+    }
+    engine::Image shot(const std::string& name) {
+        engine::Image frame = render->ReadPixels();
+        if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
+            std::string file = std::string(dir) + "/screen-" + name + "-" + std::to_string(GetParam().x) + "x" +
+                               std::to_string(GetParam().y) + ".png";
+            EXPECT_TRUE(engine::RenderSystem::WritePng(frame, file));
+        }
+        return frame;
+    }
+    // The colour drawn at a fraction of a UI element's screen rectangle.
+    static glm::u8vec4 colourAt(const engine::Image& frame, const engine::Node* node, glm::vec2 fraction) {
+        engine::ui::UiRect r = node->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        glm::vec2 c = r.Min() + glm::vec2(r.width, r.height) * fraction;
+        return frame.At(static_cast<int>(c.x), frame.height - 1 - static_cast<int>(c.y));
+    }
+    static bool inside(const engine::Image& frame, const engine::Node* node) {
+        engine::ui::UiRect r = node->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        return r.Min().x >= 0 && r.Min().y >= 0 && r.Max().x <= frame.width && r.Max().y <= frame.height;
+    }
+
+    engine::PreferenceStore store;
+    engine::Runtime runtime;
+    engine::SdlPlatform* platform = nullptr;
+    engine::RenderSystem* render = nullptr;
+};
+
+TEST_P(ScreensRenderTest, StartWinAndSettingsScreensDrawInsideTheScreen) {
+    auto* start = PopupManager::Instance()->GetPopup<StartLogic::Popup_LevelStart>();
+    ASSERT_TRUE(start->GetNode()->ActiveInHierarchy());
+    engine::Image frame = shot("start");
+    engine::Node* play = start->ButtonPlay()->GetNode();
+    EXPECT_TRUE(inside(frame, play));
+    glm::u8vec4 green = colourAt(frame, play, {0.08f, 0.5f});  // clear of the icon and the label
+    EXPECT_GT(int(green.g), int(green.r) + 30);
+
+    auto* cog = runtime.GetScene().FindFirstActive<Settings::ButtonSettings>();
+    ASSERT_NE(cog, nullptr);
+    cog->Button()->Click();
+    runtime.RunFrames(30);
+    auto* settings = PopupManager::Instance()->GetPopup<Settings::Popup_Settings>();
+    frame = shot("settings");
+    EXPECT_TRUE(inside(frame, settings->Body()->GetNode()));
+    glm::u8vec4 body = colourAt(frame, settings->Body()->GetNode(), {0.5f, 0.96f});
+    EXPECT_GT(int(body.r), 235);
+    EXPECT_GT(int(body.b), 220);
+    EXPECT_TRUE(inside(frame, cog->GetNode()));
+    cog->Button()->Click();
+    runtime.RunFrames(30);
+
+    start->ButtonPlay()->Click();
+    runtime.RunFrames(30);
+    SDK::GameManager::Instance()->LevelCompleted();
+    runtime.RunFrames(40);
+    auto* win = PopupManager::Instance()->GetPopup<Popup_LevelWin>();
+    frame = shot("win");
+    EXPECT_TRUE(inside(frame, win->ButtonHandler()->ButtonNext()->GetNode()));
+    win->ButtonHandler()->ButtonNext()->Click();
+    runtime.RunFrames(48);
+    shot("win-flight");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRenderTest, ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}, glm::ivec2{1536, 2048}),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
