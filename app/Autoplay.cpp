@@ -8,9 +8,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/ui/GameTransition.h"
 #include "game/ui/Popup_LevelFailed.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_LevelWin.h"
@@ -28,6 +30,20 @@ template <class T>
 T* openPopup() {
     engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
     return runtime ? runtime->GetScene().FindFirstActive<T>() : nullptr;
+}
+
+// Nobody taps while the screen is fading to or from black: the picture is not there yet.
+bool screenFading() {
+    if (SDK::Ui::GameTransition::IsInstanceNull()) return false;
+    engine::ui::Image* black = SDK::Ui::GameTransition::Instance()->Background();
+    return black && black->IsActiveAndEnabled() && black->Alpha() > 0.01f;
+}
+
+// A button of an open popup that a person would tap now, and where.
+bool readyButton(AutoplayScreen& screen, const engine::Node* popup, const char* name, glm::vec2& point) {
+    engine::ui::Button* button = AutoplayScreen::FindButton(popup, name);
+    if (screenFading()) button = nullptr;
+    return screen.ReadyToTap(button, point);
 }
 
 Level* activeLevel() {
@@ -100,7 +116,7 @@ void Autoplay::waitForStartScreen() {
     if (!start) return;
     if (m_finger.Busy()) return;
     glm::vec2 point;
-    if (!m_screen.ReadyToTap(AutoplayScreen::FindButton(start->GetNode(), k_PlayButton), point)) return;
+    if (!readyButton(m_screen, start->GetNode(), k_PlayButton, point)) return;
     m_finger.Tap(point);
     m_lastTap = now();
     m_stage = Stage::WaitForLevelStart;
@@ -162,7 +178,7 @@ void Autoplay::waitForNextButton() {
     }
     if (m_finger.Busy()) return;
     glm::vec2 point;
-    if (!m_screen.ReadyToTap(AutoplayScreen::FindButton(win->GetNode(), k_NextButton), point)) return;
+    if (!readyButton(m_screen, win->GetNode(), k_NextButton, point)) return;
     m_finger.Tap(point);
     m_lastTap = now();
     m_stage = Stage::WaitForNextLevel;
@@ -193,7 +209,7 @@ void Autoplay::waitForFinalScreen() {
     // The run ends on the next start screen, so a last screenshot shows where play goes on.
     auto* start = openPopup<SDK::Ui::StartLogic::Popup_LevelStart>();
     glm::vec2 point;
-    bool shown = start && m_screen.ReadyToTap(AutoplayScreen::FindButton(start->GetNode(), k_PlayButton), point);
+    bool shown = start && readyButton(m_screen, start->GetNode(), k_PlayButton, point);
     if (shown || now() - m_watchdogStart > k_FinalScreenSeconds) finish(App::k_ExitOk);
 }
 
@@ -212,6 +228,10 @@ void Autoplay::reportFailed(const std::string& why) {
 
 void Autoplay::finish(int exitStatus) {
     if (engine::Platform* platform = m_app.GetPlatform()) m_finger.Abort(*platform);
+    const engine::TimeState& clock = m_app.GetRuntime()->Clock();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", clock.unscaledTime);
+    Log::Info("The built-in player won {0} of {1} level(s) in {2} frames, {3} s of game time", m_won, m_target, clock.frameCount, seconds);
     m_stage = Stage::Done;
     m_app.RequestExit(exitStatus);
 }
