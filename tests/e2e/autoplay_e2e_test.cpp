@@ -5,10 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -176,4 +180,57 @@ TEST(AutoplayE2e, AHopelessRunStopsAtTheFrameLimitAsALossWithExitOne) {
     EXPECT_FALSE(lines[0].won);
     EXPECT_EQ(lines[0].level, 1);
     EXPECT_NE(run.err.find("[error] The built-in player lost level 1: the run reached its frame limit"), std::string::npos) << run.err;
+}
+
+namespace {
+
+using nlohmann::json;
+
+const char* const k_FirstLevel = "levels/item_box/ItemBoxLevel01.json";
+
+json readJson(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+struct Outcome {
+    const char* name;
+    // Changes the first level of a copy of the shipped content.
+    std::function<void(json& level, const std::filesystem::path& content)> change;
+    const char* line;    // the player's one stdout line
+    const char* reason;  // the end of its error line on stderr
+};
+
+}  // namespace
+
+TEST(AutoplayE2e, ALevelThatCannotBeWonEndsTheRunAsALossNamingWhy) {
+    const Outcome cases[] = {
+        {"more boxes than the items can fill: only the watchdog ends it",
+         [](json& level, const std::filesystem::path&) { level["/components/0/m_NeededBoxAmount"_json_pointer] = 3; }, "level 1 (item-box) failed\n",
+         "it took more than 300 s of game time"},
+        {"a one-second timer runs out before the first box is full",
+         [](json& level, const std::filesystem::path&) { level["/components/0/m_PlayingTime"_json_pointer] = 1; }, "level 1 (item-box) failed\n",
+         "the level showed its failure popup"},
+        {"a level of no kind the player knows",
+         [](json& level, const std::filesystem::path& content) { level = readJson(content / "levels/Level01.json"); }, "level 1 (unknown) failed\n",
+         "the built-in player knows no kind of level that matches Level 1"},
+    };
+    for (const Outcome& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::filesystem::path content = dir.File("content");
+        std::filesystem::copy(TT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+        json level = readJson(content / k_FirstLevel);
+        c.change(level, content);
+        std::ofstream(content / k_FirstLevel) << level.dump(2);
+
+        GameRun run = GameProcess::Run({"--headless", "--autoplay", "2", "--seed", "4", "--data-dir", dir.File("data"), "--content", content.string()},
+                                       dir.Path());
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
+        EXPECT_EQ(run.out, c.line) << run.err;
+        EXPECT_NE(run.err.find(std::string("[error] The built-in player lost level 1: ") + c.reason), std::string::npos) << run.err;
+        // A lost level is never saved as won.
+        EXPECT_EQ(readStore(dir.File("data")).level, 1);
+    }
 }
