@@ -464,11 +464,14 @@ struct GlRenderer::Impl {
         glm::mat4 inv = glm::inverse(view.view);
         glm::vec3 right = glm::normalize(glm::vec3(inv[0])), up = glm::normalize(glm::vec3(inv[1]));
         const Image* runTexture = view.billboards.front()->texture;
+        std::uint32_t runVersion = view.billboards.front()->textureVersion;
         glm::mat4 vp = view.projection * view.view;
+        // A run ends where the picture or its version changes, so changed pixels are uploaded again.
         for (const Billboard* b : view.billboards) {
-            if (b->texture != runTexture) {
-                drawQuads(vp, runTexture ? textureOf(runTexture, 0) : softDot, stats);
+            if (b->texture != runTexture || (runTexture && b->textureVersion != runVersion)) {
+                drawQuads(vp, runTexture ? textureOf(runTexture, runVersion) : softDot, stats);
                 runTexture = b->texture;
+                runVersion = b->textureVersion;
             }
             float a = glm::radians(b->rotation);
             float h = b->size * 0.5f;
@@ -477,7 +480,7 @@ struct GlRenderer::Impl {
             const glm::vec3 corners[4] = {b->position - r - u, b->position + r - u, b->position + r + u, b->position - r + u};
             pushQuad(corners, b->color);
         }
-        drawQuads(vp, runTexture ? textureOf(runTexture, 0) : softDot, stats);
+        drawQuads(vp, runTexture ? textureOf(runTexture, runVersion) : softDot, stats);
     }
 
     void drawUi(const UiDrawList& list, RenderStats& stats) {

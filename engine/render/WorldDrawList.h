@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct Billboard {
     float rotation = 0.f;    // degrees around the view axis
     glm::vec4 color{1.f};
     const Image* texture = nullptr;  // null: a soft round dot
+    std::uint32_t textureVersion = 0;  // bumped by the owner when the image's pixels change
     int layer = 0;           // cameras draw only the layers in their culling mask
 };
 

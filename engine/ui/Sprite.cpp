@@ -106,6 +106,38 @@ void Sprite::Build() {
     m_texture = nullptr;
     m_uv = {0.f, 0.f, 1.f, 1.f};
     ++m_textureVersion;
+    buildPicture();
+    pack();
+}
+
+void Sprite::pack() {
+    SpriteAtlas& atlas = SpriteAtlas::Shared();
+    if (!atlas.Accepts(m_image.width, m_image.height)) {
+        m_lease.Reset();
+        return;
+    }
+    if (m_lease.Valid() && m_lease.Atlas() == &atlas && atlas.Update(m_lease.GetSlot(), m_image)) return;
+    m_lease.Reset();
+    m_lease.Assign(&atlas, atlas.Add(m_image));
+}
+
+const engine::Image* Sprite::Texture() const {
+    if (m_texture) return m_texture;
+    if (m_lease.Valid()) return m_lease.Atlas()->PageImage(m_lease.GetSlot().page);
+    return &m_image;
+}
+
+std::uint32_t Sprite::TextureVersion() const {
+    if (m_texture || !m_lease.Valid()) return m_textureVersion;
+    return m_lease.Atlas()->PageVersion(m_lease.GetSlot().page);
+}
+
+glm::vec4 Sprite::UvRect() const {
+    if (m_texture || !m_lease.Valid()) return m_uv;
+    return m_lease.Atlas()->UvOf(m_lease.GetSlot());
+}
+
+void Sprite::buildPicture() {
     switch (m_Shape) {
         case eShape::File:
             loadFile();
@@ -148,6 +180,7 @@ void Sprite::Build() {
 }
 
 void Sprite::UseAtlas(const engine::Image* atlas, std::uint32_t version, glm::vec4 uv) {
+    m_lease.Reset();
     m_texture = atlas;
     m_textureVersion = version;
     m_uv = uv;

@@ -9,12 +9,15 @@
 #include "engine/content/Enum.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/render/Image.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace engine::ui {
 
 // A picture for UI images: a shape rasterised anti-aliased at a pixel size (rounded rectangle,
 // circle, ring, each with optional border and vertical gradient), an icon-font glyph, or a PNG.
 // Rounded rectangles carry 9-slice borders so that sliced images stretch without bending corners.
+// Built pictures up to SpriteAtlas::kMaxSide pixels are packed into the shared sprite atlas, so
+// images of different sprites draw in one call; larger ones keep a texture of their own.
 //   {"type": "Sprite", "shape": "roundedRect", "width": 128, "height": 128, "cornerRadius": 32}
 class Sprite : public Asset {
     TT_TYPE(Sprite)
@@ -44,10 +47,13 @@ public:
     // Rebuilds the picture from the parameters above.
     void Build();
 
-    const engine::Image* Texture() const { return m_texture ? m_texture : &m_image; }
-    std::uint32_t TextureVersion() const { return m_textureVersion; }
+    // The texture the sprite draws from: its atlas page, or its own pixels.
+    const engine::Image* Texture() const;
+    std::uint32_t TextureVersion() const;
     // Texture coordinates u0, v0 (top), u1, v1 (bottom) of this sprite inside its texture.
-    glm::vec4 UvRect() const { return m_uv; }
+    glm::vec4 UvRect() const;
+    // Whether the sprite draws from a page of the shared atlas.
+    bool InAtlas() const { return !m_texture && m_lease.Valid(); }
     glm::vec2 PixelSize() const { return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)}; }
     glm::vec4 Border() const { return m_Border; }
     bool HasBorder() const { return m_Border != glm::vec4(0.f); }
@@ -55,7 +61,8 @@ public:
     // The rasterised pixels (also when packed into an atlas).
     const engine::Image& Pixels() const { return m_image; }
 
-    // Packs the sprite into a shared atlas: draws from `atlas` at `uv` from now on.
+    // Draws from a texture of the caller's from now on (at `uv`), leaving the shared atlas; the
+    // next Build() packs it into the shared atlas again.
     void UseAtlas(const engine::Image* atlas, std::uint32_t version, glm::vec4 uv);
 
     // Shapes built in code.
@@ -70,11 +77,16 @@ public:
 
 private:
     void loadFile();
+    // Puts the rebuilt picture into the shared atlas (in place when its size is unchanged).
+    void pack();
+    // Rasterises, draws or loads m_image from the parameters.
+    void buildPicture();
 
     engine::Image m_image;
     const engine::Image* m_texture = nullptr;
     std::uint32_t m_textureVersion = 1;
     glm::vec4 m_uv{0.f, 0.f, 1.f, 1.f};
+    SpriteAtlas::Lease m_lease;
 };
 
 }  // namespace engine::ui

@@ -7,7 +7,9 @@ namespace engine::ui {
 class Canvas;
 
 // Turns the active canvases into the frame's UI draw list: canvases in sort order, each walked
-// in hierarchy order so that later siblings draw on top.
+// in hierarchy order so that later siblings draw on top. Within a canvas, pieces that do not
+// overlap may be drawn out of hierarchy order so that pieces of one texture join into one draw
+// call; whatever overlaps keeps its order, so the picture is the same.
 class UiCanvasSystem : public System, public UiDrawSource {
 public:
     UiCanvasSystem();

@@ -1,0 +1,180 @@
+#include "engine/ui/SpriteAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace engine::ui {
+
+SpriteAtlas::Lease& SpriteAtlas::Lease::operator=(const Lease& other) {
+    if (this != &other) Reset();
+    return *this;
+}
+
+void SpriteAtlas::Lease::Reset() {
+    if (m_atlas && m_slot.Valid()) m_atlas->Release(m_slot);
+    m_atlas = nullptr;
+    m_slot = {};
+}
+
+void SpriteAtlas::Lease::Assign(SpriteAtlas* atlas, Slot slot) {
+    Reset();
+    m_atlas = atlas;
+    m_slot = slot;
+}
+
+SpriteAtlas::SpriteAtlas(int pageSize, int maxSide, int firstPageHeight)
+    : m_pageSize(std::max(16, pageSize)),
+      m_maxSide(std::clamp(maxSide, 1, m_pageSize - 2 * kPadding)),
+      m_firstPageHeight(std::clamp(firstPageHeight, 1, m_pageSize)) {}
+
+SpriteAtlas& SpriteAtlas::Shared() {
+    // Never destroyed: sprites owned by other statics give their slots back after main returns.
+    static SpriteAtlas* atlas = new SpriteAtlas();
+    return *atlas;
+}
+
+bool SpriteAtlas::Accepts(int width, int height) const {
+    return width > 0 && height > 0 && width <= m_maxSide && height <= m_maxSide;
+}
+
+SpriteAtlas::Page& SpriteAtlas::newPage() {
+    auto page = std::make_unique<Page>();
+    page->image = engine::Image(m_pageSize, m_firstPageHeight);
+    m_pages.push_back(std::move(page));
+    return *m_pages.back();
+}
+
+bool SpriteAtlas::growTo(Page& page, int bottom) {
+    if (bottom > m_pageSize) return false;
+    if (bottom <= page.image.height) return true;
+    int h = page.image.height;
+    while (h < bottom) h = std::min(m_pageSize, h * 2);
+    // Rows run from the top, so added rows go below and every packed picture stays where it was.
+    page.image.pixels.resize(static_cast<std::size_t>(page.image.width) * h * 4, 0);
+    page.image.height = h;
+    ++page.version;
+    return true;
+}
+
+bool SpriteAtlas::place(Page& page, glm::ivec2 padded, glm::ivec2& pos, bool anyWaste) {
+    const int area = padded.x * padded.y;
+    // A rectangle given back by an earlier picture, the snuggest one.
+    int bestFree = -1;
+    long long bestArea = std::numeric_limits<long long>::max();
+    for (std::size_t i = 0; i < page.freeRects.size(); ++i) {
+        const glm::ivec4& r = page.freeRects[i];
+        if (r.z < padded.x || r.w < padded.y) continue;
+        long long a = static_cast<long long>(r.z) * r.w;
+        if (!anyWaste && a > 2LL * area) continue;
+        if (a < bestArea) {
+            bestArea = a;
+            bestFree = static_cast<int>(i);
+        }
+    }
+    if (bestFree >= 0) {
+        glm::ivec4 r = page.freeRects[bestFree];
+        page.freeRects.erase(page.freeRects.begin() + bestFree);
+        // The whole rectangle is cleared so that mip levels never read the old picture.
+        for (int y = r.y; y < r.y + r.w; ++y)
+            std::memset(&page.image.pixels[(static_cast<std::size_t>(y) * page.image.width + r.x) * 4], 0,
+                        static_cast<std::size_t>(r.z) * 4);
+        pos = {r.x, r.y};
+        return true;
+    }
+    // The shelf that wastes the least height.
+    Shelf* best = nullptr;
+    for (Shelf& s : page.shelves) {
+        if (s.height < padded.y || s.x + padded.x > m_pageSize) continue;
+        int waste = s.height - padded.y;
+        if (!anyWaste && waste > std::max(4, padded.y / 2)) continue;
+        if (!best || waste < best->height - padded.y) best = &s;
+    }
+    if (best) {
+        pos = {best->x, best->y};
+        best->x += padded.x;
+        return true;
+    }
+    if (anyWaste) return false;
+    int top = page.shelves.empty() ? 0 : page.shelves.back().y + page.shelves.back().height;
+    if (!growTo(page, top + padded.y)) return false;
+    page.shelves.push_back({top, padded.y, padded.x});
+    pos = {0, top};
+    return true;
+}
+
+void SpriteAtlas::write(Page& page, glm::ivec2 pos, const engine::Image& picture) {
+    const int w = picture.width, h = picture.height;
+    const std::size_t pageStride = static_cast<std::size_t>(page.image.width) * 4;
+    for (int py = 0; py < h + 2 * kPadding; ++py) {
+        // The padding repeats the picture's edge rows and columns.
+        int sy = std::clamp(py - kPadding, 0, h - 1);
+        const std::uint8_t* src = &picture.pixels[static_cast<std::size_t>(sy) * w * 4];
+        std::uint8_t* dst = &page.image.pixels[(pos.y + py) * pageStride + static_cast<std::size_t>(pos.x) * 4];
+        for (int i = 0; i < kPadding; ++i) std::memcpy(dst + i * 4, src, 4);
+        std::memcpy(dst + kPadding * 4, src, static_cast<std::size_t>(w) * 4);
+        for (int i = 0; i < kPadding; ++i) std::memcpy(dst + (kPadding + w + i) * 4, src + (w - 1) * 4, 4);
+    }
+    ++page.version;
+}
+
+SpriteAtlas::Slot SpriteAtlas::Add(const engine::Image& picture) {
+    if (picture.Empty() || !Accepts(picture.width, picture.height)) return {};
+    const glm::ivec2 padded(picture.width + 2 * kPadding, picture.height + 2 * kPadding);
+    glm::ivec2 pos{0};
+    int pageIndex = -1;
+    for (std::size_t i = 0; i < m_pages.size() && pageIndex < 0; ++i) {
+        Page& p = *m_pages[i];
+        if (place(p, padded, pos, false) || place(p, padded, pos, true)) pageIndex = static_cast<int>(i);
+    }
+    if (pageIndex < 0) {
+        Page& p = newPage();
+        pageIndex = static_cast<int>(m_pages.size()) - 1;
+        if (!place(p, padded, pos, false)) return {};  // cannot happen: the picture fits an empty page
+    }
+    Page& page = *m_pages[pageIndex];
+    write(page, pos, picture);
+    ++page.live;
+    return {pageIndex, {pos.x + kPadding, pos.y + kPadding, picture.width, picture.height}};
+}
+
+bool SpriteAtlas::Update(const Slot& slot, const engine::Image& picture) {
+    if (!slot.Valid() || slot.page >= PageCount()) return false;
+    if (picture.width != slot.rect.z || picture.height != slot.rect.w) return false;
+    write(*m_pages[slot.page], {slot.rect.x - kPadding, slot.rect.y - kPadding}, picture);
+    return true;
+}
+
+void SpriteAtlas::Release(const Slot& slot) {
+    if (!slot.Valid() || slot.page >= PageCount()) return;
+    Page& page = *m_pages[slot.page];
+    if (page.live <= 0) return;
+    if (--page.live == 0) {
+        page.shelves.clear();
+        page.freeRects.clear();
+        std::fill(page.image.pixels.begin(), page.image.pixels.end(), std::uint8_t{0});
+        ++page.version;
+        return;
+    }
+    page.freeRects.push_back(
+        {slot.rect.x - kPadding, slot.rect.y - kPadding, slot.rect.z + 2 * kPadding, slot.rect.w + 2 * kPadding});
+}
+
+const engine::Image* SpriteAtlas::PageImage(int page) const {
+    return page >= 0 && page < PageCount() ? &m_pages[page]->image : nullptr;
+}
+
+std::uint32_t SpriteAtlas::PageVersion(int page) const {
+    return page >= 0 && page < PageCount() ? m_pages[page]->version : 0;
+}
+
+int SpriteAtlas::LiveCount(int page) const { return page >= 0 && page < PageCount() ? m_pages[page]->live : 0; }
+
+glm::vec4 SpriteAtlas::UvOf(const Slot& slot) const {
+    const engine::Image* img = PageImage(slot.page);
+    if (!img || img->Empty()) return {0.f, 0.f, 1.f, 1.f};
+    float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+    return {slot.rect.x / w, slot.rect.y / h, (slot.rect.x + slot.rect.z) / w, (slot.rect.y + slot.rect.w) / h};
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,100 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace engine::ui {
+
+// Shared pages that small UI pictures are packed into, so that a screen of sprites draws from
+// one or a few textures and its quads join into few draw calls. Shelf packing on pages of a
+// fixed width whose height doubles as they fill up to square; a full page opens the next one.
+// Every picture keeps a padding of its own edge pixels around it, so filtering at its border
+// reads what clamping would. Pictures larger than the size limit are refused (they keep their
+// own texture).
+class SpriteAtlas {
+public:
+    static constexpr int kPageSize = 2048;
+    static constexpr int kMaxSide = 512;
+    static constexpr int kPadding = 2;
+
+    // Where a picture lives: page index and its pixel rectangle (x, y from the top-left, width,
+    // height) without the padding. Page -1: not packed.
+    struct Slot {
+        int page = -1;
+        glm::ivec4 rect{0};
+        bool Valid() const { return page >= 0; }
+    };
+
+    // A slot that gives itself back when it goes; copies start empty (a copied sprite draws from
+    // its own pixels until it is packed again).
+    class Lease {
+    public:
+        Lease() = default;
+        Lease(const Lease&) {}
+        Lease& operator=(const Lease& other);
+        ~Lease() { Reset(); }
+        void Reset();
+        void Assign(SpriteAtlas* atlas, Slot slot);
+        bool Valid() const { return m_atlas && m_slot.Valid(); }
+        SpriteAtlas* Atlas() const { return m_atlas; }
+        const Slot& GetSlot() const { return m_slot; }
+
+    private:
+        SpriteAtlas* m_atlas = nullptr;
+        Slot m_slot;
+    };
+
+    explicit SpriteAtlas(int pageSize = kPageSize, int maxSide = kMaxSide, int firstPageHeight = 256);
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    // The atlas every sprite is packed into; it lives until the process ends, so sprites held by
+    // other statics may release their slots during shutdown.
+    static SpriteAtlas& Shared();
+
+    bool Accepts(int width, int height) const;
+    // Packs a picture; an invalid slot when it is empty or larger than the limit.
+    Slot Add(const engine::Image& picture);
+    // Writes a picture of the slot's size into it again (a sprite rebuilt with new colours).
+    // False when the size differs; the slot is left as it was.
+    bool Update(const Slot& slot, const engine::Image& picture);
+    // Frees the rectangle for later pictures; a page left without pictures starts over.
+    void Release(const Slot& slot);
+
+    int PageCount() const { return static_cast<int>(m_pages.size()); }
+    const engine::Image* PageImage(int page) const;
+    // Bumped whenever the page's pixels or size change.
+    std::uint32_t PageVersion(int page) const;
+    // Pictures packed into the page and not released.
+    int LiveCount(int page) const;
+    // Texture coordinates u0, v0 (top), u1, v1 (bottom) of a slot in its page's current size.
+    glm::vec4 UvOf(const Slot& slot) const;
+
+private:
+    struct Shelf {
+        int y = 0, height = 0, x = 0;
+    };
+    struct Page {
+        engine::Image image;
+        std::uint32_t version = 1;
+        std::vector<Shelf> shelves;
+        std::vector<glm::ivec4> freeRects;  // padded rectangles given back
+        int live = 0;
+    };
+
+    bool place(Page& page, glm::ivec2 padded, glm::ivec2& pos, bool anyWaste);
+    bool growTo(Page& page, int bottom);
+    void write(Page& page, glm::ivec2 pos, const engine::Image& picture);
+    Page& newPage();
+
+    int m_pageSize;
+    int m_maxSide;
+    int m_firstPageHeight;
+    std::vector<std::unique_ptr<Page>> m_pages;  // stable addresses: the renderer keys textures by image
+};
+
+}  // namespace engine::ui
