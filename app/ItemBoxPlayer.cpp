@@ -43,14 +43,16 @@ bool ItemBoxPlayer::onScreen(const glm::vec3& screen) const {
 bool ItemBoxPlayer::isStill(const engine::Node* node) {
     Track& track = m_tracks[node];
     glm::vec3 now = node->Position();
-    track.stillFrames = glm::distance(now, track.position) < k_StillDistance ? track.stillFrames + 1 : 0;
+    const float moved = glm::distance(now, track.position);
+    track.stillFrames = moved < k_StillDistance ? track.stillFrames + 1 : 0;
+    track.slowFrames = moved < k_SlowDistance ? track.slowFrames + 1 : 0;
     track.position = now;
     return track.stillFrames >= k_StillFrames;
 }
 
-bool ItemBoxPlayer::wasStill(const engine::Node* node) const {
+bool ItemBoxPlayer::wasSlow(const engine::Node* node) const {
     auto it = m_tracks.find(node);
-    return it != m_tracks.end() && it->second.stillFrames >= k_StillFrames;
+    return it != m_tracks.end() && it->second.slowFrames >= k_StillFrames;
 }
 
 ItemBoxPlayer::Box* ItemBoxPlayer::openBox() {
@@ -155,11 +157,13 @@ void ItemBoxPlayer::Play(Level& level, AutoplayFinger& finger) {
     engine::Camera* camera = engine::Camera::Main();
     if (!itemLevel || itemLevel != &level || !camera || !itemLevel->GetItemSpawner()) return;
 
-    // Stillness is tracked every frame, waiting or not.
+    // Movement is tracked every frame, waiting or not.
     bool heapStill = true;
     for (const auto& handle : itemLevel->GetItemSpawner()->Items())
-        if (Item* item = handle.Get(); item && item->IsActiveAndEnabled())
-            if (!isStill(item->GetNode()) && freeItem(*item)) heapStill = false;
+        if (Item* item = handle.Get(); item && item->IsActiveAndEnabled()) {
+            isStill(item->GetNode());
+            if (!wasSlow(item->GetNode()) && freeItem(*item)) heapStill = false;
+        }
     Box* box = openBox();
     if (m_waitFrames > 0) {
         --m_waitFrames;
@@ -175,7 +179,7 @@ void ItemBoxPlayer::Play(Level& level, AutoplayFinger& finger) {
     for (const auto& handle : itemLevel->GetItemSpawner()->Items()) {
         Item* item = handle.Get();
         if (!item || item->Config() != kind || !freeItem(*item)) continue;
-        if (!wasStill(item->GetNode())) continue;
+        if (!wasSlow(item->GetNode())) continue;
         glm::vec2 from;
         if (pressPoint(*camera, *item, from, covering)) {
             finger.Drag(from, to);

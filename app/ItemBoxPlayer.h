@@ -31,6 +31,8 @@ public:
     static constexpr int k_StillFrames = 4;
     // Movement per frame, in world units, under which something counts as still.
     static constexpr float k_StillDistance = 0.004f;
+    // Movement per frame under which a rolling item can still be caught where it shows.
+    static constexpr float k_SlowDistance = 0.03f;
     // Frames to watch after a drop before the next gesture, so the item lands first.
     static constexpr int k_AfterDropFrames = 6;
 
@@ -49,12 +51,14 @@ private:
     struct Track {
         glm::vec3 position{0.f};
         int stillFrames = 0;
+        int slowFrames = 0;
     };
 
-    // Updates the stillness of `node`; true once it has kept still for k_StillFrames frames.
+    // Measures `node` once this frame; true once it has kept still for k_StillFrames frames.
     bool isStill(const engine::Node* node);
-    // What isStill last found, without counting another frame.
-    bool wasStill(const engine::Node* node) const;
+    // Whether `node` has moved less than k_SlowDistance per frame for k_StillFrames frames, as
+    // last measured by isStill.
+    bool wasSlow(const engine::Node* node) const;
     // The box that still has room, standing still where the finger can reach it.
     Box* openBox();
     bool freeItem(Item& item) const;
