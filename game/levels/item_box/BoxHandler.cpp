@@ -22,7 +22,11 @@ void BoxHandler::OnEnable() {
 void BoxHandler::OnDisable() {
     MatchingReceiverHandlerBase::OnDisable();
     SDK::GameManager::onLevelStarted.Remove(this, &BoxHandler::onLevelStarted);
-    if (Box* box = m_CurrentBox.Get()) box->onFull.Remove(this, &BoxHandler::onFullBox);
+    if (Box* box = m_CurrentBox.Get()) {
+        box->onFull.Remove(this, &BoxHandler::onFullBox);
+        // A box that was never shown is not hidden by the reset: its holder goes back from here.
+        if (!box->GetNode()->ActiveInHierarchy()) box->disableAndIvokeOnHidden();
+    }
 }
 
 void BoxHandler::Init(int neededAmount, int boxCapacity) {

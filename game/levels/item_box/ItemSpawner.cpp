@@ -19,7 +19,14 @@ void ItemSpawner::Serialize(engine::Archive& a) {
 
 void ItemSpawner::OnEnable() { SDK::GameManager::onLevelStarted.Add(this, &ItemSpawner::onLevelStarted); }
 
-void ItemSpawner::OnDisable() { SDK::GameManager::onLevelStarted.Remove(this, &ItemSpawner::onLevelStarted); }
+void ItemSpawner::OnDisable() {
+    SDK::GameManager::onLevelStarted.Remove(this, &ItemSpawner::onLevelStarted);
+    // Items of a level left before it started were never shown, so no reset hides them: hand
+    // them back here, or their holders would never return to the pool.
+    for (const auto& handle : m_Items)
+        if (Item* item = handle.Get(); item && !item->GetNode()->ActiveInHierarchy() && item->GetNode()->ActiveSelf())
+            item->disableAndIvokeOnHidden();
+}
 
 void ItemSpawner::Init(const std::vector<const ItemBoxMatchingConfig*>& configs, int spawnAmount) {
     m_Items.clear();

@@ -23,6 +23,8 @@
 #include "game/levels/item_box/Item.h"
 #include "game/levels/item_box/ItemBoxMatchingLevel.h"
 #include "game/levels/item_box/ItemSpawner.h"
+#include "game/matching/MatchingEntityPool.h"
+#include "game/matching/ReceiverPool.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelFailed.h"
 #include "game/ui/Popup_LevelStart.h"
@@ -207,6 +209,33 @@ TEST(ItemBoxLevelPlayTest, TheTimedLevelIsLostWhenItsTimeRunsOut) {
     auto* fail = SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::Popup_LevelFailed>();
     ASSERT_NE(fail, nullptr);
     EXPECT_TRUE(fail->GetNode()->ActiveSelf());
+}
+
+// A level reset before anyone pressed play: its items and its box were never shown, yet their
+// holders go back to the pools, and the next load takes the same holders again.
+TEST(ItemBoxLevelPlayTest, ALevelLeftBeforeItStartedGivesItsHoldersBack) {
+    MainSceneWorld w(1);
+    ItemBoxMatchingLevel* level = w.Level();
+    ASSERT_NE(level, nullptr);
+    auto* items = GameplayLogic::Matching::MatchingEntityPool::Instance();
+    auto* receivers = GameplayLogic::Matching::ReceiverPool::Instance();
+    const std::size_t itemHolders = items->GetNode()->ChildCount();
+    const std::size_t boxHolders = receivers->GetNode()->ChildCount();
+    ASSERT_GE(itemHolders, level->GetItemSpawner()->Items().size());
+    const std::size_t storedItems = items->StoredPoolables().size();
+    const std::size_t storedBoxes = receivers->StoredPoolables().size();
+
+    SDK::GameManager::onGameReset.Invoke();
+    EXPECT_EQ(items->StoredPoolables().size(), storedItems + level->GetItemSpawner()->Items().size());
+    EXPECT_EQ(receivers->StoredPoolables().size(), storedBoxes + 1);
+    SDK::GameManager::onLevelLoaded.Invoke(1);
+    EXPECT_EQ(items->GetNode()->ChildCount(), itemHolders);
+    EXPECT_EQ(receivers->GetNode()->ChildCount(), boxHolders);
+    w.Start();
+    EXPECT_EQ(level->GetItemSpawner()->Items().size(), 6u);
+    for (const auto& handle : level->GetItemSpawner()->Items()) EXPECT_TRUE(handle->GetNode()->ActiveInHierarchy());
+    ASSERT_NE(level->GetBoxHandler()->CurrentBox(), nullptr);
+    EXPECT_TRUE(level->GetBoxHandler()->CurrentBox()->GetNode()->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/particles/ParticleSimulator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiCanvasSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/levels/item_box/Box.h"
+#include "game/levels/item_box/BoxHandler.h"
+#include "game/levels/item_box/Item.h"
+#include "game/levels/item_box/ItemBoxMatchingLevel.h"
+#include "game/levels/item_box/ItemSpawner.h"
+#include "game/matching/MatchingEntityPool.h"
+#include "game/matching/ReceiverPool.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/Popup_LevelStart.h"
+
+// Counts heap allocations while a measured step runs. The replaced operators pair malloc with
+// free themselves, which GCC cannot see through once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<bool> g_counting{false};
+static std::atomic<long long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace GameplayLogic::Matching;
+using namespace GameplayLogic::Matching::ItemBoxMatching;
+
+// The shipped main scene, headless, with the engine systems of a game run.
+struct Game {
+    engine::PreferenceStore store;
+    engine::Runtime runtime;
+    engine::HeadlessPlatform* platform = nullptr;
+
+    explicit Game(int levelNumber) {
+        engine::Log::SetPrinting(false);
+        platform = runtime.AddSystem<engine::HeadlessPlatform>();
+        runtime.AddSystem<engine::ui::UiEventSystem>();
+        engine::PhysicsWorld::Obtain();
+        runtime.AddSystem<engine::AudioSystem>(false);
+        runtime.AddSystem<engine::TweenManager>();
+        runtime.AddSystem<engine::ui::UiCanvasSystem>();
+        engine::ParticleSimulator::Obtain();
+        engine::Random::Seed(99);
+        engine::Prefs::SetInt("LevelSaving", levelNumber);
+        engine::Assets::SetRoot(TT_CONTENT_DIR);
+        engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        runtime.RunFrames(40);
+    }
+    ~Game() { runtime.ClearScene(); }
+
+    ItemBoxMatchingLevel* level() const {
+        return dynamic_cast<ItemBoxMatchingLevel*>(LevelManager::Instance()->CurrentLevel());
+    }
+    void start() {
+        SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
+        SDK::GameManager::Instance()->StartLevel();
+        runtime.RunFrames(150);
+    }
+    // The screen point of the first item a press would pick up, if any.
+    bool pressable(glm::vec2& point) const {
+        engine::Camera* camera = engine::Camera::Main();
+        for (const auto& handle : level()->GetItemSpawner()->Items()) {
+            Item* item = handle.Get();
+            if (!item || item->GetNode()->Layer() != 8) continue;
+            glm::vec2 at(camera->WorldToScreenPoint(item->GetNode()->Position()));
+            engine::RaycastHit hit;
+            if (engine::Physics::Raycast(camera->ScreenPointToRay(at), hit, 100.f, 1u << 8) &&
+                hit.collider->GetNode() == item->GetNode()) {
+                point = at;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+constexpr int k_BusiestLevel = 4;
+constexpr int k_GestureFrames = 60;
+
+// One frame of the busiest item-box level in play: a finger keeps lifting items out of the heap,
+// carrying them across the tray for half a second and dropping them, so there are always ray
+// casts, a carried item and items falling back into the heap.
+static void BM_BusiestItemBoxLevelFrameInPlay(benchmark::State& state) {
+    Game game(k_BusiestLevel);
+    if (!game.level()) {
+        state.SkipWithError("the busiest level is not an item-box level");
+        return;
+    }
+    game.start();
+    int frame = 0;
+    glm::vec2 from{0.f}, to{0.f};
+    bool carrying = false;
+    int grabs = 0;
+    for (auto _ : state) {
+        const int phase = frame++ % k_GestureFrames;
+        if (phase == 0 && game.pressable(from)) {
+            ++grabs;
+            to = from + glm::vec2(from.x < 270.f ? 160.f : -160.f, 40.f);
+            game.platform->Inject(engine::PointerEvent{engine::PointerEvent::Type::Down, 0, from});
+            carrying = true;
+        } else if (carrying && phase <= 30) {
+            game.platform->Inject(engine::PointerEvent{engine::PointerEvent::Type::Move, 0, from + (to - from) * (phase / 30.f)});
+        } else if (carrying && phase == 31) {
+            game.platform->Inject(engine::PointerEvent{engine::PointerEvent::Type::Up, 0, to});
+            carrying = false;
+        }
+        game.runtime.Step();
+    }
+    state.counters["items"] = static_cast<double>(game.level()->GetItemSpawner()->Items().size());
+    state.counters["grabs"] = grabs;
+}
+BENCHMARK(BM_BusiestItemBoxLevelFrameInPlay)->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+// The level loop's reset and load of the busiest item-box level, after it has been played once:
+// every holder comes back from the pools, so no new holder (and no new node) is made. Between
+// two activations the level is started and played for a moment, as a restart would find it.
+static void BM_ActivateBusiestItemBoxLevel(benchmark::State& state) {
+    Game game(k_BusiestLevel);
+    if (!game.level()) {
+        state.SkipWithError("the busiest level is not an item-box level");
+        return;
+    }
+    game.start();
+    auto holders = [] {
+        return MatchingEntityPool::Instance()->GetNode()->ChildCount() + ReceiverPool::Instance()->GetNode()->ChildCount();
+    };
+    // The first play made every holder the level needs.
+    SDK::GameManager::onGameReset.Invoke();
+    SDK::GameManager::onLevelLoaded.Invoke(k_BusiestLevel);
+    game.runtime.Step();
+    const std::size_t holdersAfterFirstPlay = holders();
+    long long allocations = 0;
+    long long activations = 0;
+    for (auto _ : state) {
+        g_allocations = 0;
+        g_counting = true;
+        SDK::GameManager::onGameReset.Invoke();
+        SDK::GameManager::onLevelLoaded.Invoke(k_BusiestLevel);
+        g_counting = false;
+        allocations += g_allocations;
+        ++activations;
+        state.PauseTiming();
+        game.runtime.Step();
+        SDK::GameManager::Instance()->StartLevel();
+        game.runtime.RunFrames(5);
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_activation"] = static_cast<double>(allocations) / static_cast<double>(activations);
+    state.counters["new_holders"] = static_cast<double>(holders()) - static_cast<double>(holdersAfterFirstPlay);
+}
+BENCHMARK(BM_ActivateBusiestItemBoxLevel)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();
