@@ -82,7 +82,7 @@ void Autoplay::AfterLateUpdate() {
     if (m_stage == Stage::Done) return;
     engine::Platform* platform = m_app.GetPlatform();
     if (!platform) return;
-    // A gesture in progress plays out first; the screen is read again when the finger is free.
+    // Each stage reads the settled screen; a gesture in progress plays out before a new one.
     if (!watchdogExpired()) {
         switch (m_stage) {
             case Stage::WaitForStartScreen: waitForStartScreen(); break;
