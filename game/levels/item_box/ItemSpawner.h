@@ -25,6 +25,7 @@ public:
     void Init(const std::vector<const ItemBoxMatchingConfig*>& configs, int spawnAmount);
 
     float Radius() const { return m_Radius; }
+    void SetRadius(float radius) { m_Radius = radius; }
     const std::vector<engine::Handle<Item>>& Items() const { return m_Items; }
 
     // A random direction times the square root of a random number up to m_Radius, around the spawner.

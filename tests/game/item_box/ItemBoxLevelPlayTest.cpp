@@ -181,6 +181,8 @@ TEST(ItemBoxLevelPlayTest, TheFirstLevelIsWonByDraggingItemsIntoTheBox) {
     }
     EXPECT_EQ(drops, box->GetBoxSpot()->NeededAmount());
     EXPECT_EQ(w.completed, 0);
+    // The one box needed is full: no further box comes.
+    EXPECT_EQ(level->GetBoxHandler()->CurrentBox(), nullptr);
     w.runtime.RunFrames(60 * 2 + 10);  // the win is declared two seconds after the last box
     EXPECT_EQ(w.completed, 1);
     EXPECT_EQ(w.failed, 0);
