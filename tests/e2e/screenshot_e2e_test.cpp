@@ -199,9 +199,11 @@ TEST(ScreenshotE2e, ALevelInPlayShowsTheTableAndNoStartScreen) {
     ASSERT_GE(layout.tray.points.size(), 20u);
     engine::Image shot;
     GameRun run;
-    // The player taps play after the opening fade, then sorts items until the frames run out;
-    // stopping before the level is won is reported as a loss, which is expected here.
-    if (!shoot(dir, "play", {"--autoplay", "1", "--frames", "240"}, shot, run)) GTEST_SKIP() << "no offscreen GL here: " << run.err;
+    // The player taps play after the opening fade (under a second), then sorts items until the
+    // frames run out. Frames advance wall-clock time, at most 0.1 s each, so 180 frames stay
+    // short of the level's 20 s even on a loaded machine; stopping before the win is reported
+    // as a loss, which is expected here.
+    if (!shoot(dir, "play", {"--autoplay", "1", "--frames", "180"}, shot, run)) GTEST_SKIP() << "no offscreen GL here: " << run.err;
     EXPECT_EQ(run.out, "level " + std::to_string(k_Level) + " (item-box) failed\n") << run.err;
     EXPECT_NE(run.err.find("the run reached its frame limit"), std::string::npos) << run.err;
     ASSERT_EQ(shot.width, k_Width);
