@@ -1,0 +1,3 @@
+#include "game/levels/cloth/AnimationHandler.h"
+
+TT_REGISTER_COMPONENT(GameplayLogic::Matching::ClothMatching::AnimationHandler)

@@ -1,0 +1,101 @@
+#include "game/levels/cloth/CharacterBase.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Node.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/NodeTweens.h"
+#include "game/core/FindingChildExtension.h"
+#include "game/levels/cloth/AnimationHandler.h"
+#include "game/levels/cloth/CharacterDressingHandler.h"
+#include "game/levels/cloth/CharacterVisualData.h"
+#include "game/levels/cloth/ClothEntity.h"
+#include "game/levels/cloth/ClothMatchingLevel.h"
+#include "game/levels/cloth/ToonMaterialNaming.h"
+
+namespace GameplayLogic::Matching::ClothMatching {
+
+void CharacterBase::setRefs() {
+    engine::Node* node = GetNode();
+    using Find = SDK::Extensions::FindingChildExtension;
+    m_Hair = nullptr;
+    if (engine::Node* hair = Find::FindDeepChild(node, "HAIR")) m_Hair = hair->GetComponent<engine::MeshRenderer>();
+    m_Bodies.clear();
+    // Skin is every renderer of the authored, active body that is not a cloth slot.
+    for (engine::MeshRenderer* renderer : node->GetComponentsInChildren<engine::MeshRenderer>(false)) {
+        engine::Node* owner = renderer->GetNode();
+        if (owner->GetComponent<ClothEntity>() || renderer == m_Hair.Get()) continue;
+        if (owner->Name() == "BEARD_m_lod0" || !owner->ActiveInHierarchy()) continue;
+        m_Bodies.emplace_back(renderer);
+    }
+    m_Animator = node->GetComponent<engine::Animator>();
+    m_AnimationHandler = node->GetComponent<AnimationHandler>();
+    m_CharacterDressingHandler = node->GetComponent<CharacterDressingHandler>();
+    m_OnCorrectVFX = nullptr;
+    if (engine::Node* vfx = Find::FindDeepChild(node, "OnCorrectVFX"))
+        m_OnCorrectVFX = vfx->GetComponent<engine::ParticleSystem>();
+}
+
+void CharacterBase::OnEnable() {
+    m_Celebrations = 0;
+    m_Dances = 0;
+    if (const CharacterVisualData* looks = visualData()) {
+        const engine::Texture* skin = looks->Body.GetData();
+        for (auto& body : m_Bodies)
+            if (engine::MeshRenderer* r = body.Get())
+                if (engine::Material* material = r->GetMaterial()) material->SetTexture(ToonMaterialNaming::Albedo, skin);
+        if (engine::MeshRenderer* hair = m_Hair.Get()) hair->SetSharedMesh(looks->Hair.GetData());
+    }
+    if (CharacterDressingHandler* handler = m_CharacterDressingHandler.Get()) {
+        handler->onCorrectOutfit.Add(this, &CharacterBase::onCorrectOutfit);
+        ClothMatchingLevel::onWin.Add(this, &CharacterBase::dance);
+        m_Subscribed = true;
+    }
+}
+
+void CharacterBase::OnDisable() {
+    if (m_Subscribed) {
+        if (CharacterDressingHandler* handler = m_CharacterDressingHandler.Get())
+            handler->onCorrectOutfit.Remove(this, &CharacterBase::onCorrectOutfit);
+        ClothMatchingLevel::onWin.Remove(this, &CharacterBase::dance);
+        m_Subscribed = false;
+    }
+    stopMoves();
+}
+
+void CharacterBase::stopMoves() {
+    // Completing puts the character back where and how it stood.
+    m_Hop.Kill(true);
+    m_Turn.Kill(true);
+}
+
+void CharacterBase::onCorrectOutfit() {
+    ++m_Celebrations;
+    if (engine::ParticleSystem* vfx = m_OnCorrectVFX.Get()) vfx->Play();
+    const AnimationHandler* animations = m_AnimationHandler.Get();
+    if (engine::Animator* animator = m_Animator.Get()) {
+        if (animations && animations->WinAnimation.HasRange)
+            animator->SetFloat("WinIndex", static_cast<float>(animations->WinAnimation.DataRange.GetRandom()));
+        animator->SetTrigger("Win");
+    }
+    // Without an authored clip the character shows its joy with a hop.
+    stopMoves();
+    m_Hop = engine::Tweens::PunchPosition(GetNode(), {0.f, 0.45f, 0.f}, 0.5f, 1, 0.f);
+}
+
+void CharacterBase::dance() {
+    ++m_Dances;
+    const AnimationHandler* animations = m_AnimationHandler.Get();
+    if (engine::Animator* animator = m_Animator.Get()) {
+        if (animations && animations->DanceAnimation.HasRange)
+            animator->SetFloat("DanceIndex", static_cast<float>(animations->DanceAnimation.DataRange.GetRandom()));
+        animator->SetTrigger("Dance");
+    }
+    // A tween dance: three hops while turning round once.
+    stopMoves();
+    m_Hop = engine::Tweens::PunchPosition(GetNode(), {0.f, 0.35f, 0.f}, 1.5f, 3, 0.f);
+    m_Turn = engine::Tweens::RotateBy(GetNode(), {0.f, 360.f, 0.f}, 1.5f);
+}
+
+}  // namespace GameplayLogic::Matching::ClothMatching
