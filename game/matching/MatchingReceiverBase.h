@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/content/Asset.h"
@@ -16,6 +18,9 @@ public:
     // Raised when a right placement fills the receiver; handlers subscribe, and run before the
     // receiver's own full act.
     engine::Event<> onFull;
+    // onFull for callers that see the receiver through an interface (vehicles); the token unsubscribes.
+    virtual engine::EventToken AddOnFull(std::function<void()> handler) { return onFull.Add(std::move(handler)); }
+    virtual void RemoveOnFull(engine::EventToken token) { onFull.Remove(token); }
 
     // Every Spot among the children, inactive ones included, in hierarchy order.
     void setRefs() override;

@@ -1,0 +1,22 @@
+#include "game/levels/car_truck/CarTruckMatchingConfig.h"
+
+#include "engine/content/Archive.h"
+#include "engine/content/ContentReport.h"
+#include "engine/render/Texture.h"
+
+namespace GameplayLogic::Matching::CarTruckMatching {
+
+void CarTruckMatchingConfig::Serialize(engine::Archive& a) {
+    a("CarTexture", CarTexture);
+    a("VehicleReceiverTexture", m_VehicleReceiverTexture);
+}
+
+void CarTruckMatchingConfig::CheckContent(engine::ContentReport& report) const {
+    // Without them a car or a truck of this colour keeps its washed-out look.
+    if (!CarTexture) report.Problem("a car colour needs a CarTexture");
+    if (!m_VehicleReceiverTexture) report.Problem("a car colour needs a VehicleReceiverTexture");
+}
+
+}  // namespace GameplayLogic::Matching::CarTruckMatching
+
+TT_REGISTER_ASSET(GameplayLogic::Matching::CarTruckMatching::CarTruckMatchingConfig)

@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+
+#include <glm/vec3.hpp>
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class ParticleSystem;
+class Node;
+}  // namespace engine
+
+namespace GameplayLogic::Matching::VehicleReceiverLogic {
+
+// Drives a full vehicle off: smoke and a shaking idle, then a turn towards the moving point and a
+// drive there; calls the end action on arrival.
+class Engine : public engine::Behaviour {
+    TT_TYPE(Engine)
+public:
+    static constexpr float k_IdleTime = 1.f;
+    static constexpr float k_MovingTime = 2.f;
+    static constexpr float k_RotatingTime = 1.f;
+
+    // "SmokeVFX", "SmokeExplosionDark" and "MovingPoint" among the descendants.
+    void setRefs() override;
+    void OnDisable() override;
+
+    // Smoke and shake now, the drive one second later; `onEnd` (may be empty) on arrival.
+    virtual void Ignite(std::function<void()> onEnd);
+
+    // World position of the moving point (the vehicle's own position without one).
+    glm::vec3 TargetPosition() const;
+    void SetMovingPoint(const glm::vec3& position);
+
+    engine::Node* MovingPoint() const { return m_MovingPoint.Get(); }
+    engine::ParticleSystem* SmokeVFX() const { return m_SmokeVFX.Get(); }
+    bool IsMoving() const { return m_IsMoving; }
+
+protected:
+    // Called when the turn towards the moving point has finished.
+    virtual void onStartRotated() {}
+
+    engine::Handle<engine::ParticleSystem> m_SmokeVFX;
+    engine::Handle<engine::ParticleSystem> m_SmokeExplosionVFX;
+    engine::Handle<engine::Node> m_MovingPoint;
+    std::function<void()> m_OnEndMoving;
+
+private:
+    void startMoving();
+    void onDestination();
+    void stopEffects();
+
+    bool m_IsMoving = false;
+};
+
+}  // namespace GameplayLogic::Matching::VehicleReceiverLogic
