@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/content/Archive.h"
 #include "game/input/InputData.h"
+#include "game/levels/character_car/CharacterCarMatchingConfig.h"
+#include "game/presentation/CharacterAnimationData.h"
 #include "game/levels/car_truck/CarTruckMatchingConfig.h"
 #include "game/matching/RandomItemProvider.h"
+#include "game/levels/cloth/BodyCharacterVisualConfig.h"
 
 // Gameplay assets and values of the configuration asset.
 class GameplayVariablesEditor {
@@ -15,10 +18,22 @@ public:
     // play state, not configuration, hence mutable through the read-only configuration).
     mutable GameplayLogic::Matching::RandomItemProvider<const GameplayLogic::Matching::CarTruckMatching::CarTruckMatchingConfig*>
         CarTruckConfigGiver;
+    // Random looks of cloth-level characters and the default cloth texture.
+    const GameplayLogic::Matching::ClothMatching::BodyCharacterVisualConfig* BodyCharacterVisualConfig = nullptr;
+
+    // Idle poses and walk styles of walking characters; its random cycles run for the whole game.
+    mutable GameplayLogic::Animation::CharacterAnimationData CharacterAnimationData;
+    // Colours of the walking characters, handed out as a shuffle bag.
+    mutable GameplayLogic::Matching::RandomItemProvider<
+        const GameplayLogic::Matching::CharacterCarMatching::CharacterCarMatchingConfig*>
+        CharacterCarConfigGiver;
 
     void Serialize(engine::Archive& a) {
         a("InputData", InputData);
         a("MovingBackSpeed", MovingBackSpeed);
+        a("CharacterAnimationData", CharacterAnimationData);
+        a("CharacterCarConfigGiver", CharacterCarConfigGiver);
         a("CarTruckConfigGiver", CarTruckConfigGiver);
+        a("BodyCharacterVisualConfig", BodyCharacterVisualConfig);
     }
 };
