@@ -1,6 +1,7 @@
 #include "game/ui/GameTransition.h"
 
 #include "engine/tween/NodeTweens.h"
+#include "game/core/ImageExtension.h"
 
 namespace SDK::Ui {
 
@@ -8,9 +9,7 @@ namespace {
 engine::TweenHandle fadeAlpha(engine::ui::Image* image, float to) {
     engine::Handle<engine::ui::Image> target(image);
     return engine::Tweens::To([target] { return target ? target->Alpha() : 0.f; },
-                              [target](const float& a) {
-                                  if (target) target->SetAlpha(a);
-                              },
+                              [target](const float& a) { Extensions::ImageExtension::SetAlpha(target.Get(), a); },
                               to, GameTransition::k_FadeTime, image);
 }
 }  // namespace
@@ -23,7 +22,7 @@ void GameTransition::MakeBlack() {
     engine::ui::Image* image = m_Background.Get();
     if (!image) return;
     image->GetNode()->SetActive(true);
-    image->SetAlpha(1.f);
+    Extensions::ImageExtension::SetAlpha(image, 1.f);
 }
 
 void GameTransition::DoStartTransition() {
@@ -39,7 +38,7 @@ void GameTransition::DoTransition(std::function<void()> onEnd) {
         return;
     }
     image->GetNode()->SetActive(true);
-    image->SetAlpha(0.f);
+    Extensions::ImageExtension::SetAlpha(image, 0.f);
     engine::Handle<GameTransition> self(this);
     fadeAlpha(image, 1.f).OnComplete([self, onEnd = std::move(onEnd)] {
         if (onEnd) onEnd();
