@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/MathUtil.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/core/CameraManager.h"
@@ -36,10 +39,14 @@ TEST(MainSceneTest, LoadsWithoutProblemsAndShowsTheFirstLevelBehindTheStartScree
 
     w.runtime.RunFrames(40);
     LevelManager* levels = LevelManager::Instance();
-    ASSERT_EQ(levels->Levels().size(), 3u);
-    ASSERT_NE(levels->CurrentLevel(), nullptr);
-    EXPECT_EQ(levels->CurrentLevel(), levels->Levels()[0].Get());
-    EXPECT_TRUE(levels->CurrentLevel()->GetNode()->ActiveSelf());
+    // The level list is content and grows; what matters is that the first one is up, alone.
+    ASSERT_FALSE(levels->Levels().empty());
+    Level* first = levels->Levels()[0].Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(levels->CurrentLevel(), first);
+    EXPECT_TRUE(first->GetNode()->ActiveSelf());
+    for (std::size_t i = 1; i < levels->Levels().size(); ++i)
+        EXPECT_FALSE(levels->Levels()[i]->GetNode()->ActiveSelf()) << "level " << i + 1 << " is active too";
     EXPECT_EQ(SDK::GameManager::Instance()->CurrentLevel(), 1);
     auto* start = SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>();
     ASSERT_NE(start, nullptr);
@@ -49,7 +56,9 @@ TEST(MainSceneTest, LoadsWithoutProblemsAndShowsTheFirstLevelBehindTheStartScree
     engine::Node* mainCamera = CameraManager::Instance()->MainCameraNode();
     ASSERT_NE(mainCamera, nullptr);
     EXPECT_NE(CameraManager::Instance()->MainCamera(), nullptr);
-    EXPECT_NEAR(glm::distance(mainCamera->Position(), levels->CurrentLevel()->CameraData.Position), 0.f, 1e-4f);
+    EXPECT_NEAR(glm::distance(mainCamera->Position(), first->CameraData.Position), 0.f, 1e-4f);
+    const glm::quat wanted = engine::math::EulerToQuat(first->CameraData.Rotation);
+    EXPECT_NEAR(std::abs(glm::dot(mainCamera->Rotation(), wanted)), 1.f, 1e-4f);
     // The soundtrack started on its looping music source.
     EXPECT_TRUE(SDK::SoundManager::Instance()->MusicSource()->IsPlaying());
     EXPECT_FALSE(audio->PlayLog().empty());

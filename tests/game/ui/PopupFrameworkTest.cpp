@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/Time.h"
+
 #include "tests/game/core/GameFlowWorld.h"
 
 namespace {
@@ -148,6 +152,40 @@ TEST(GameTransitionTest, EndActionRunsUnderTheFullyBlackScreen) {
     w.transition->DoTransition([&] { alphaAtEnd = w.black->Alpha(); });
     w.frames(30);
     EXPECT_FLOAT_EQ(alphaAtEnd, 1.f);
+}
+
+// The fades use the tween library's default ease (out-quad: three quarters of the way at half
+// the time, where a linear fade would be at half) and run on game time like every tween.
+TEST(FadeTimingTest, PopupAndTransitionFadesEaseOutQuadOnGameTime) {
+    const auto framesToThreeQuarters = [](tt_test::GameFlowWorld& w, const std::function<float()>& alpha) {
+        for (int frame = 1; frame <= 120; ++frame) {
+            w.frames(1);
+            if (alpha() >= 0.75f) return frame;
+        }
+        return -1;
+    };
+    {
+        tt_test::GameFlowWorld w(1, false);
+        w.win->Open();
+        // 0.25 s of the 0.5 s opening fade is 15 frames; linear would need 23.
+        EXPECT_NEAR(framesToThreeQuarters(w, [&] { return w.win->CanvasGroup()->Alpha(); }), 15, 1);
+    }
+    {
+        tt_test::GameFlowWorld w(1, false);
+        w.frames(40);
+        w.transition->DoTransition();
+        // Half of 0.35 s is 10.5 frames; linear would need 16.
+        EXPECT_NEAR(framesToThreeQuarters(w, [&] { return w.black->Alpha(); }), 11, 1);
+    }
+    {
+        tt_test::GameFlowWorld w(1, false);
+        w.frames(40);
+        engine::Time::SetTimeScale(0.5f);
+        w.transition->DoTransition();
+        const int slowed = framesToThreeQuarters(w, [&] { return w.black->Alpha(); });
+        engine::Time::SetTimeScale(1.f);
+        EXPECT_NEAR(slowed, 21, 1);
+    }
 }
 
 }  // namespace
