@@ -15,8 +15,9 @@ struct Billboard {
     float rotation = 0.f;    // degrees around the view axis
     glm::vec4 color{1.f};
     const Image* texture = nullptr;  // null: a soft round dot
-    std::uint32_t textureVersion = 0;  // bumped by the owner when the image's pixels change
     int layer = 0;           // cameras draw only the layers in their culling mask
+    // Bumped by the texture's owner when its pixels change (last, so brace lists stay valid).
+    std::uint32_t textureVersion = 0;
 };
 
 struct WorldDrawList {

@@ -107,10 +107,12 @@ void Sprite::Build() {
     m_uv = {0.f, 0.f, 1.f, 1.f};
     ++m_textureVersion;
     buildPicture();
-    pack();
+    m_stale = true;
 }
 
-void Sprite::pack() {
+void Sprite::pack() const {
+    if (m_texture || (m_lease.Valid() && !m_stale)) return;
+    m_stale = false;
     SpriteAtlas& atlas = SpriteAtlas::Shared();
     if (!atlas.Accepts(m_image.width, m_image.height)) {
         m_lease.Reset();
@@ -121,18 +123,26 @@ void Sprite::pack() {
     m_lease.Assign(&atlas, atlas.Add(m_image));
 }
 
+bool Sprite::InAtlas() const {
+    pack();
+    return !m_texture && m_lease.Valid();
+}
+
 const engine::Image* Sprite::Texture() const {
+    pack();
     if (m_texture) return m_texture;
     if (m_lease.Valid()) return m_lease.Atlas()->PageImage(m_lease.GetSlot().page);
     return &m_image;
 }
 
 std::uint32_t Sprite::TextureVersion() const {
+    pack();
     if (m_texture || !m_lease.Valid()) return m_textureVersion;
     return m_lease.Atlas()->PageVersion(m_lease.GetSlot().page);
 }
 
 glm::vec4 Sprite::UvRect() const {
+    pack();
     if (m_texture || !m_lease.Valid()) return m_uv;
     return m_lease.Atlas()->UvOf(m_lease.GetSlot());
 }
@@ -181,6 +191,7 @@ void Sprite::buildPicture() {
 
 void Sprite::UseAtlas(const engine::Image* atlas, std::uint32_t version, glm::vec4 uv) {
     m_lease.Reset();
+    m_stale = false;
     m_texture = atlas;
     m_textureVersion = version;
     m_uv = uv;

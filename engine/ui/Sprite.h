@@ -16,8 +16,9 @@ namespace engine::ui {
 // A picture for UI images: a shape rasterised anti-aliased at a pixel size (rounded rectangle,
 // circle, ring, each with optional border and vertical gradient), an icon-font glyph, or a PNG.
 // Rounded rectangles carry 9-slice borders so that sliced images stretch without bending corners.
-// Built pictures up to SpriteAtlas::kMaxSide pixels are packed into the shared sprite atlas, so
-// images of different sprites draw in one call; larger ones keep a texture of their own.
+// Pictures up to SpriteAtlas::kMaxSide pixels are packed into the shared sprite atlas the first
+// time they are drawn, so images of different sprites draw in one call and sprites that are
+// never drawn (headless runs) take no atlas room; larger ones keep a texture of their own.
 //   {"type": "Sprite", "shape": "roundedRect", "width": 128, "height": 128, "cornerRadius": 32}
 class Sprite : public Asset {
     TT_TYPE(Sprite)
@@ -53,7 +54,7 @@ public:
     // Texture coordinates u0, v0 (top), u1, v1 (bottom) of this sprite inside its texture.
     glm::vec4 UvRect() const;
     // Whether the sprite draws from a page of the shared atlas.
-    bool InAtlas() const { return !m_texture && m_lease.Valid(); }
+    bool InAtlas() const;
     glm::vec2 PixelSize() const { return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)}; }
     glm::vec4 Border() const { return m_Border; }
     bool HasBorder() const { return m_Border != glm::vec4(0.f); }
@@ -77,8 +78,9 @@ public:
 
 private:
     void loadFile();
-    // Puts the rebuilt picture into the shared atlas (in place when its size is unchanged).
-    void pack();
+    // Puts the picture into the shared atlas when it is not there yet or was rebuilt since (in
+    // place when its size is unchanged).
+    void pack() const;
     // Rasterises, draws or loads m_image from the parameters.
     void buildPicture();
 
@@ -86,7 +88,9 @@ private:
     const engine::Image* m_texture = nullptr;
     std::uint32_t m_textureVersion = 1;
     glm::vec4 m_uv{0.f, 0.f, 1.f, 1.f};
-    SpriteAtlas::Lease m_lease;
+    // Packing happens on first use, from the const accessors.
+    mutable SpriteAtlas::Lease m_lease;
+    mutable bool m_stale = false;  // rebuilt since it was packed
 };
 
 }  // namespace engine::ui

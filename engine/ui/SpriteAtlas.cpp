@@ -23,10 +23,10 @@ void SpriteAtlas::Lease::Assign(SpriteAtlas* atlas, Slot slot) {
     m_slot = slot;
 }
 
-SpriteAtlas::SpriteAtlas(int pageSize, int maxSide, int firstPageHeight)
-    : m_pageSize(std::max(16, pageSize)),
-      m_maxSide(std::clamp(maxSide, 1, m_pageSize - 2 * kPadding)),
-      m_firstPageHeight(std::clamp(firstPageHeight, 1, m_pageSize)) {}
+SpriteAtlas::SpriteAtlas(int pageWidth, int pageHeight, int maxSide)
+    : m_pageWidth(std::max(16, pageWidth)),
+      m_pageHeight(std::max(16, pageHeight)),
+      m_maxSide(std::clamp(maxSide, 1, std::min(m_pageWidth, m_pageHeight) - 2 * kPadding)) {}
 
 SpriteAtlas& SpriteAtlas::Shared() {
     // Never destroyed: sprites owned by other statics give their slots back after main returns.
@@ -40,20 +40,23 @@ bool SpriteAtlas::Accepts(int width, int height) const {
 
 SpriteAtlas::Page& SpriteAtlas::newPage() {
     auto page = std::make_unique<Page>();
-    page->image = engine::Image(m_pageSize, m_firstPageHeight);
+    page->image.width = m_pageWidth;
+    page->image.height = 0;
+    // Reserved, not touched: the rows cost memory once they are grown into.
+    page->image.pixels.reserve(static_cast<std::size_t>(m_pageWidth) * m_pageHeight * 4);
     m_pages.push_back(std::move(page));
     return *m_pages.back();
 }
 
 bool SpriteAtlas::growTo(Page& page, int bottom) {
-    if (bottom > m_pageSize) return false;
+    if (bottom > m_pageHeight) return false;
     if (bottom <= page.image.height) return true;
-    int h = page.image.height;
-    while (h < bottom) h = std::min(m_pageSize, h * 2);
+    int h = std::min(m_pageHeight, (bottom + kGrowStep - 1) / kGrowStep * kGrowStep);
     // Rows run from the top, so added rows go below and every packed picture stays where it was.
     page.image.pixels.resize(static_cast<std::size_t>(page.image.width) * h * 4, 0);
     page.image.height = h;
     ++page.version;
+    ++m_changes;
     return true;
 }
 
@@ -85,7 +88,7 @@ bool SpriteAtlas::place(Page& page, glm::ivec2 padded, glm::ivec2& pos, bool any
     // The shelf that wastes the least height.
     Shelf* best = nullptr;
     for (Shelf& s : page.shelves) {
-        if (s.height < padded.y || s.x + padded.x > m_pageSize) continue;
+        if (s.height < padded.y || s.x + padded.x > m_pageWidth) continue;
         int waste = s.height - padded.y;
         if (!anyWaste && waste > std::max(4, padded.y / 2)) continue;
         if (!best || waste < best->height - padded.y) best = &s;
@@ -116,6 +119,7 @@ void SpriteAtlas::write(Page& page, glm::ivec2 pos, const engine::Image& picture
         for (int i = 0; i < kPadding; ++i) std::memcpy(dst + (kPadding + w + i) * 4, src + (w - 1) * 4, 4);
     }
     ++page.version;
+    ++m_changes;
 }
 
 SpriteAtlas::Slot SpriteAtlas::Add(const engine::Image& picture) {
@@ -154,6 +158,7 @@ void SpriteAtlas::Release(const Slot& slot) {
         page.freeRects.clear();
         std::fill(page.image.pixels.begin(), page.image.pixels.end(), std::uint8_t{0});
         ++page.version;
+        ++m_changes;
         return;
     }
     page.freeRects.push_back(

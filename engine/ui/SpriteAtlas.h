@@ -11,15 +11,18 @@ namespace engine::ui {
 
 // Shared pages that small UI pictures are packed into, so that a screen of sprites draws from
 // one or a few textures and its quads join into few draw calls. Shelf packing on pages of a
-// fixed width whose height doubles as they fill up to square; a full page opens the next one.
-// Every picture keeps a padding of its own edge pixels around it, so filtering at its border
-// reads what clamping would. Pictures larger than the size limit are refused (they keep their
-// own texture).
+// fixed width that grow downwards in steps as they fill, up to the page height; a full page
+// opens the next one. A page reserves its whole size up front but only the rows in use are
+// touched, so memory follows what is packed and growing never copies. Every picture keeps a
+// padding of its own edge pixels around it, so filtering at its border reads what clamping
+// would. Pictures larger than the size limit are refused (they keep their own texture).
 class SpriteAtlas {
 public:
-    static constexpr int kPageSize = 2048;
+    static constexpr int kPageWidth = 1024;
+    static constexpr int kPageHeight = 2048;
     static constexpr int kMaxSide = 512;
     static constexpr int kPadding = 2;
+    static constexpr int kGrowStep = 128;  // rows added at a time
 
     // Where a picture lives: page index and its pixel rectangle (x, y from the top-left, width,
     // height) without the padding. Page -1: not packed.
@@ -48,7 +51,7 @@ public:
         Slot m_slot;
     };
 
-    explicit SpriteAtlas(int pageSize = kPageSize, int maxSide = kMaxSide, int firstPageHeight = 256);
+    explicit SpriteAtlas(int pageWidth = kPageWidth, int pageHeight = kPageHeight, int maxSide = kMaxSide);
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
@@ -73,6 +76,9 @@ public:
     int LiveCount(int page) const;
     // Texture coordinates u0, v0 (top), u1, v1 (bottom) of a slot in its page's current size.
     glm::vec4 UvOf(const Slot& slot) const;
+    // Counts every change of any page (pixels or size): texture coordinates and versions read
+    // before a change may be stale after it.
+    std::uint64_t Changes() const { return m_changes; }
 
 private:
     struct Shelf {
@@ -91,9 +97,10 @@ private:
     void write(Page& page, glm::ivec2 pos, const engine::Image& picture);
     Page& newPage();
 
-    int m_pageSize;
+    int m_pageWidth;
+    int m_pageHeight;
     int m_maxSide;
-    int m_firstPageHeight;
+    std::uint64_t m_changes = 0;
     std::vector<std::unique_ptr<Page>> m_pages;  // stable addresses: the renderer keys textures by image
 };
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace engine::ui {
 
@@ -22,23 +23,35 @@ struct Piece {
     std::uint32_t firstIndex = 0, indexCount = 0;
     glm::vec2 min{0.f}, max{0.f};
     int depth = 0;
-    int key = 0;  // first piece with the same texture and clip
+    int key = 0;  // index of its texture and clip among the canvas's distinct ones
 };
 
 bool sameBatch(const Piece& a, const Piece& b) {
     return a.texture == b.texture && a.version == b.version && a.clip == b.clip && (!a.clip || a.clipRect == b.clipRect);
 }
 
-bool overlaps(const Piece& a, const Piece& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
+// A piece's screen bounds with its level and key.
+struct Box {
+    float x0, y0, x1, y1;
+    int depth, key;
+};
 
 // Reused between canvases and frames, so that a steady screen allocates nothing.
 struct Scratch {
     UiDrawList list;
     std::vector<Piece> pieces;
+    std::vector<const Piece*> keys;  // first piece of each distinct texture and clip
+    std::vector<Box> boxes;
     std::vector<std::uint32_t> order;
 };
+
+int keyOf(Scratch& s, const Piece& p) {
+    // Few distinct textures per canvas, and runs of one: the last key is the likely one.
+    for (std::size_t k = s.keys.size(); k-- > 0;)
+        if (sameBatch(*s.keys[k], p)) return static_cast<int>(k);
+    s.keys.push_back(&p);
+    return static_cast<int>(s.keys.size()) - 1;
+}
 
 Scratch& scratch() {
     static Scratch s;
@@ -48,6 +61,7 @@ Scratch& scratch() {
 void collect(const Canvas& canvas, Scratch& s) {
     s.list.Clear();
     s.pieces.clear();
+    s.keys.clear();
     UiDrawList& geo = s.list;
     CanvasWalker::Walk(canvas, [&](const UiNodeState& state) {
         if (state.alpha <= 0.f) return;
@@ -81,29 +95,30 @@ void collect(const Canvas& canvas, Scratch& s) {
             }
         }
     });
+    // Keys point into the pieces, so they are made once the vector no longer moves.
+    for (Piece& p : s.pieces) p.key = keyOf(s, p);
 }
 
 // A piece lies one level above every earlier piece it overlaps that draws from another
 // texture, and on the level of earlier overlapping pieces of its own texture. Drawing level by
 // level, each level's pieces grouped by texture, keeps every overlapping pair in order.
-void assignLevels(std::vector<Piece>& pieces) {
+void assignLevels(std::vector<Piece>& pieces, std::vector<Box>& boxes) {
+    // The pairwise loop reads a compact copy of what it needs.
+    boxes.resize(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        boxes[i] = {pieces[i].min.x, pieces[i].min.y, pieces[i].max.x, pieces[i].max.y, 0, pieces[i].key};
     int maxDepth = -1;
-    for (std::size_t j = 0; j < pieces.size(); ++j) {
-        Piece& pj = pieces[j];
-        pj.key = static_cast<int>(j);
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+        Box& bj = boxes[j];
         int depth = 0;
-        for (std::size_t i = j; i-- > 0;) {
-            const Piece& pi = pieces[i];
-            if (pj.key == static_cast<int>(j) && sameBatch(pi, pj)) pj.key = pi.key;
-            if (depth > maxDepth) {
-                // No earlier piece can lift it higher; only its key is still wanted.
-                if (pj.key != static_cast<int>(j)) break;
-                continue;
-            }
-            if (!overlaps(pi, pj)) continue;
-            depth = std::max(depth, pi.depth + (sameBatch(pi, pj) ? 0 : 1));
+        // Past maxDepth + 1 no earlier piece can lift it.
+        for (std::size_t i = j; i-- > 0 && depth <= maxDepth;) {
+            const Box& bi = boxes[i];
+            if (bi.x0 < bj.x1 && bj.x0 < bi.x1 && bi.y0 < bj.y1 && bj.y0 < bi.y1)
+                depth = std::max(depth, bi.depth + (bi.key == bj.key ? 0 : 1));
         }
-        pj.depth = depth;
+        bj.depth = depth;
+        pieces[j].depth = depth;
         maxDepth = std::max(maxDepth, depth);
     }
 }
@@ -137,8 +152,13 @@ UiCanvasSystem::~UiCanvasSystem() = default;
 
 void UiCanvasSystem::BuildCanvas(const Canvas& canvas, UiDrawList& list) {
     Scratch& s = scratch();
+    // Sprites drawn for the first time join the atlas while the canvas is walked, which can
+    // grow a page and change its version under quads already made: then walk it once more.
+    const SpriteAtlas& atlas = SpriteAtlas::Shared();
+    std::uint64_t changes = atlas.Changes();
     collect(canvas, s);
-    assignLevels(s.pieces);
+    if (atlas.Changes() != changes) collect(canvas, s);
+    assignLevels(s.pieces, s.boxes);
     s.order.resize(s.pieces.size());
     for (std::uint32_t i = 0; i < s.order.size(); ++i) s.order[i] = i;
     std::stable_sort(s.order.begin(), s.order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -169,6 +189,18 @@ void UiCanvasSystem::BeginFrame() {
 }
 
 void UiCanvasSystem::BuildUiDrawList(UiDrawList& list) {
+    const SpriteAtlas& atlas = SpriteAtlas::Shared();
+    std::uint64_t changes = atlas.Changes();
+    const std::size_t vertices = list.vertices.size(), indices = list.indices.size(), commands = list.commands.size();
+    const std::uint32_t lastCount = commands > 0 ? list.commands[commands - 1].indexCount : 0;
+    for (Canvas* canvas : Canvas::ActiveCanvases()) BuildCanvas(*canvas, list);
+    if (atlas.Changes() == changes) return;
+    // A later canvas changed the atlas under an earlier one's quads: build them all again, now
+    // that every sprite on screen has its place.
+    list.vertices.resize(vertices);
+    list.indices.resize(indices);
+    list.commands.resize(commands);
+    if (commands > 0) list.commands[commands - 1].indexCount = lastCount;
     for (Canvas* canvas : Canvas::ActiveCanvases()) BuildCanvas(*canvas, list);
 }
 
