@@ -106,17 +106,23 @@ bool SpriteAtlas::place(Page& page, glm::ivec2 padded, glm::ivec2& pos, bool any
     return true;
 }
 
-void SpriteAtlas::write(Page& page, glm::ivec2 pos, const engine::Image& picture) {
+glm::ivec2 SpriteAtlas::paddedSize(int width, int height) {
+    auto up = [](int v) { return (v + kAlign - 1) / kAlign * kAlign; };
+    return {up(width + 2 * kPadding), up(height + 2 * kPadding)};
+}
+
+void SpriteAtlas::write(Page& page, glm::ivec2 pos, glm::ivec2 padded, const engine::Image& picture) {
     const int w = picture.width, h = picture.height;
+    const int right = padded.x - kPadding - w;  // padding plus the columns up to the alignment
     const std::size_t pageStride = static_cast<std::size_t>(page.image.width) * 4;
-    for (int py = 0; py < h + 2 * kPadding; ++py) {
+    for (int py = 0; py < padded.y; ++py) {
         // The padding repeats the picture's edge rows and columns.
         int sy = std::clamp(py - kPadding, 0, h - 1);
         const std::uint8_t* src = &picture.pixels[static_cast<std::size_t>(sy) * w * 4];
         std::uint8_t* dst = &page.image.pixels[(pos.y + py) * pageStride + static_cast<std::size_t>(pos.x) * 4];
         for (int i = 0; i < kPadding; ++i) std::memcpy(dst + i * 4, src, 4);
         std::memcpy(dst + kPadding * 4, src, static_cast<std::size_t>(w) * 4);
-        for (int i = 0; i < kPadding; ++i) std::memcpy(dst + (kPadding + w + i) * 4, src + (w - 1) * 4, 4);
+        for (int i = 0; i < right; ++i) std::memcpy(dst + (kPadding + w + i) * 4, src + (w - 1) * 4, 4);
     }
     ++page.version;
     ++m_changes;
@@ -124,7 +130,7 @@ void SpriteAtlas::write(Page& page, glm::ivec2 pos, const engine::Image& picture
 
 SpriteAtlas::Slot SpriteAtlas::Add(const engine::Image& picture) {
     if (picture.Empty() || !Accepts(picture.width, picture.height)) return {};
-    const glm::ivec2 padded(picture.width + 2 * kPadding, picture.height + 2 * kPadding);
+    const glm::ivec2 padded = paddedSize(picture.width, picture.height);
     glm::ivec2 pos{0};
     int pageIndex = -1;
     for (std::size_t i = 0; i < m_pages.size() && pageIndex < 0; ++i) {
@@ -137,7 +143,7 @@ SpriteAtlas::Slot SpriteAtlas::Add(const engine::Image& picture) {
         if (!place(p, padded, pos, false)) return {};  // cannot happen: the picture fits an empty page
     }
     Page& page = *m_pages[pageIndex];
-    write(page, pos, picture);
+    write(page, pos, padded, picture);
     ++page.live;
     return {pageIndex, {pos.x + kPadding, pos.y + kPadding, picture.width, picture.height}};
 }
@@ -145,7 +151,7 @@ SpriteAtlas::Slot SpriteAtlas::Add(const engine::Image& picture) {
 bool SpriteAtlas::Update(const Slot& slot, const engine::Image& picture) {
     if (!slot.Valid() || slot.page >= PageCount()) return false;
     if (picture.width != slot.rect.z || picture.height != slot.rect.w) return false;
-    write(*m_pages[slot.page], {slot.rect.x - kPadding, slot.rect.y - kPadding}, picture);
+    write(*m_pages[slot.page], {slot.rect.x - kPadding, slot.rect.y - kPadding}, paddedSize(slot.rect.z, slot.rect.w), picture);
     return true;
 }
 
@@ -161,8 +167,8 @@ void SpriteAtlas::Release(const Slot& slot) {
         ++m_changes;
         return;
     }
-    page.freeRects.push_back(
-        {slot.rect.x - kPadding, slot.rect.y - kPadding, slot.rect.z + 2 * kPadding, slot.rect.w + 2 * kPadding});
+    glm::ivec2 padded = paddedSize(slot.rect.z, slot.rect.w);
+    page.freeRects.push_back({slot.rect.x - kPadding, slot.rect.y - kPadding, padded.x, padded.y});
 }
 
 const engine::Image* SpriteAtlas::PageImage(int page) const {

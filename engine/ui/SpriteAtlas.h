@@ -14,14 +14,17 @@ namespace engine::ui {
 // fixed width that grow downwards in steps as they fill, up to the page height; a full page
 // opens the next one. A page reserves its whole size up front but only the rows in use are
 // touched, so memory follows what is packed and growing never copies. Every picture keeps a
-// padding of its own edge pixels around it, so filtering at its border reads what clamping
-// would. Pictures larger than the size limit are refused (they keep their own texture).
+// padding of its own edge pixels around it and starts on a multiple of four pixels, so that
+// filtering at its border reads what clamping would, down to the quarter-size mip level (UI
+// pictures are rarely drawn smaller). Pictures larger than the size limit are refused (they
+// keep their own texture).
 class SpriteAtlas {
 public:
     static constexpr int kPageWidth = 1024;
     static constexpr int kPageHeight = 2048;
     static constexpr int kMaxSide = 512;
-    static constexpr int kPadding = 2;
+    static constexpr int kPadding = 4;
+    static constexpr int kAlign = 4;  // slot positions and padded sizes are multiples of it
     static constexpr int kGrowStep = 128;  // rows added at a time
 
     // Where a picture lives: page index and its pixel rectangle (x, y from the top-left, width,
@@ -94,7 +97,8 @@ private:
 
     bool place(Page& page, glm::ivec2 padded, glm::ivec2& pos, bool anyWaste);
     bool growTo(Page& page, int bottom);
-    void write(Page& page, glm::ivec2 pos, const engine::Image& picture);
+    static glm::ivec2 paddedSize(int width, int height);
+    void write(Page& page, glm::ivec2 pos, glm::ivec2 padded, const engine::Image& picture);
     Page& newPage();
 
     int m_pageWidth;

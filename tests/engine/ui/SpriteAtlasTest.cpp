@@ -113,6 +113,9 @@ TEST(SpriteAtlas, PacksPicturesWithoutOverlapAndOpensAPageWhenFull) {
         EXPECT_GE(r.y, 0);
         EXPECT_LE(r.x + r.z, page->width);
         EXPECT_LE(r.y + r.w, page->height);
+        // Pictures start on the alignment, so the page's mip levels average their own pixels.
+        EXPECT_EQ(slots[i].rect.x % SpriteAtlas::kAlign, 0);
+        EXPECT_EQ(slots[i].rect.y % SpriteAtlas::kAlign, 0);
         for (std::size_t j = 0; j < i; ++j)
             if (slots[j].page == slots[i].page) {
                 EXPECT_FALSE(rectsOverlap(r, padded(slots[j]))) << i << " and " << j;
@@ -165,7 +168,8 @@ TEST(SpriteAtlas, ReleasedRectsAreReusedUpdatesStayInPlaceAndAnEmptyPageStartsOv
     EXPECT_EQ(fresh.page, 0);
     EXPECT_EQ(fresh.rect.x, SpriteAtlas::kPadding);
     EXPECT_EQ(fresh.rect.y, SpriteAtlas::kPadding);
-    EXPECT_EQ(atlas.PageImage(0)->At(60, 60).a, 0) << "old pictures were not cleared";
+    EXPECT_FALSE(rectsOverlap(padded(fresh), padded(s3)));
+    EXPECT_EQ(atlas.PageImage(0)->At(s3.rect.x + 5, s3.rect.y + 5).a, 0) << "old pictures were not cleared";
 }
 
 TEST(SpriteAtlas, RebuiltSpritesKeepTheirSlotAtOneSizeMoveAtAnotherAndFreeItWhenDestroyed) {
