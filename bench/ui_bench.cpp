@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCanvasSystem.h"
 #include "engine/ui/UiEventSystem.h"
@@ -90,8 +92,25 @@ void BM_UiLayoutAndDrawList200(benchmark::State& state) {
     }
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
     state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["atlas_pages"] = static_cast<double>(engine::ui::SpriteAtlas::Shared().PageCount());
 }
 BENCHMARK(BM_UiLayoutAndDrawList200)->Unit(benchmark::kMicrosecond);
+
+// Packing a screen's worth of sprite pictures (32 to 160 pixels) into a fresh atlas.
+void BM_SpriteAtlasPack100(benchmark::State& state) {
+    std::vector<engine::Image> pictures;
+    for (int i = 0; i < 100; ++i) pictures.emplace_back(32 + (i * 37) % 129, 32 + (i * 53) % 129, glm::u8vec4(200));
+    int pages = 0, rows = 0;
+    for (auto _ : state) {
+        engine::ui::SpriteAtlas atlas;
+        for (const auto& p : pictures) benchmark::DoNotOptimize(atlas.Add(p));
+        pages = atlas.PageCount();
+        rows = atlas.PageImage(pages - 1)->height;
+    }
+    state.counters["pages"] = pages;
+    state.counters["last_page_rows"] = rows;
+}
+BENCHMARK(BM_SpriteAtlasPack100)->Unit(benchmark::kMicrosecond);
 
 void BM_UiRaycast200(benchmark::State& state) {
     UiScene scene;
