@@ -27,14 +27,12 @@
 
 namespace tt_test {
 
-// The shipped main scene, headless, with one car-truck level file added as level 5 of the level
-// manager and loaded; the player reaches it only through injected pointer events.
+// The shipped main scene, headless, with one car-truck level file added as the last level of the
+// level manager and loaded; the player reaches it only through injected pointer events.
 struct CarTruckWorld : CoreTestWorld {
     using MovingCar = GameplayLogic::Matching::CarTruckMatching::MovingCar;
     using Truck = GameplayLogic::Matching::CarTruckMatching::Truck;
     using Config = GameplayLogic::Matching::CarTruckMatching::CarTruckMatchingConfig;
-    static constexpr int k_LevelNumber = 5;
-
     int completed = 0;
     int failed = 0;
     engine::EventToken completedToken = 0, failedToken = 0;
@@ -48,16 +46,14 @@ struct CarTruckWorld : CoreTestWorld {
         runtime.AddSystem<engine::ui::UiCanvasSystem>();
         engine::ParticleSimulator::Obtain();
         engine::Random::Seed(77);
-        engine::Prefs::SetInt("LevelSaving", k_LevelNumber);
         engine::Assets::SetRoot(TT_CONTENT_DIR);
         engine::ContentReport report;
         engine::SceneLoader::LoadScene("scenes/main.json", Scene(), report);
         LevelManager* levels = LevelManager::Instance();
         if (levels) {
-            while (levels->Levels().size() + 1 < static_cast<std::size_t>(k_LevelNumber))
-                engine::SceneLoader::Instantiate("levels/item_box/ItemBoxLevel01.json", Scene(), levels->GetNode(), report);
             levelNode = engine::SceneLoader::Instantiate(levelFile, Scene(), levels->GetNode(), report);
             levels->setRefs();
+            engine::Prefs::SetInt("LevelSaving", static_cast<int>(levels->Levels().size()));
         }
         for (auto& p : report.Problems()) ADD_FAILURE() << p.file << " " << p.jsonPath << ": " << p.message;
         completedToken = SDK::GameManager::onLevelCompleted.Add([this] { ++completed; });
