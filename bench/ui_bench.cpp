@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -37,12 +40,25 @@ namespace {
 // radial-filled icon ring, a short label, a slot image and an empty container.
 struct UiScene {
     Runtime runtime;
-    HeadlessPlatform* platform;
+    Platform* platform = nullptr;
+    RenderSystem* render = nullptr;
     Canvas* canvas;
     std::unique_ptr<Sprite> rounded = Sprite::RoundedRect(96, 96, 28);
     std::unique_ptr<Sprite> ring = Sprite::Ring(96, 14);
-    UiScene() {
-        platform = runtime.AddSystem<HeadlessPlatform>(glm::ivec2{1080, 1920});
+    // Headless, or drawn by the renderer into a hidden offscreen window of half the size.
+    explicit UiScene(bool windowed = false) {
+        if (windowed) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            SdlPlatformOptions o;
+            o.windowSize = {540, 960};
+            o.hidden = true;
+            o.vsync = false;
+            platform = runtime.AddSystem<SdlPlatform>(o);
+            render = runtime.AddSystem<RenderSystem>(platform);
+            runtime.AddSystem<UiCanvasSystem>();
+        } else {
+            platform = runtime.AddSystem<HeadlessPlatform>(glm::ivec2{1080, 1920});
+        }
         Node* root = runtime.GetScene().CreateNode("Canvas");
         canvas = root->AddComponent<Canvas>();
         root->AddComponent<CanvasScaler>();
@@ -111,6 +127,20 @@ void BM_SpriteAtlasPack100(benchmark::State& state) {
     state.counters["last_page_rows"] = rows;
 }
 BENCHMARK(BM_SpriteAtlasPack100)->Unit(benchmark::kMicrosecond);
+
+// The same screen drawn: build, regroup and submit to the GPU (llvmpipe here, so compare the
+// draw calls and the ratio between runs rather than the time itself).
+void BM_UiFrameOffscreen200(benchmark::State& state) {
+    UiScene scene(true);
+    if (!scene.render || !scene.render->HasGraphics()) {
+        state.SkipWithError("no GL context under the offscreen driver");
+        return;
+    }
+    scene.runtime.Step();
+    for (auto _ : state) scene.runtime.Step();
+    state.counters["draw_calls"] = scene.render->Stats().drawCalls;
+}
+BENCHMARK(BM_UiFrameOffscreen200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_UiRaycast200(benchmark::State& state) {
     UiScene scene;
