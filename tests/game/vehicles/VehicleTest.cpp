@@ -173,3 +173,37 @@ TEST(TruckEngine, SlamsOnlyAboveTenUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lane level lost on time and played again: the same level node comes back with three
+// fresh, unpainted trucks and its parked cars, the counter at zero.
+TEST(SimpleVehicleHandler, LevelLostOnTimeComesBackWithFreshTrucks) {
+    CarTruckWorld world(k_LaneLevel);
+    auto* handler = world.levelNode->GetComponentInChildren<SimpleVehicleHandler>(true);
+    world.Start();
+    world.Seconds(6.f);
+    auto* painted = dynamic_cast<CarTruckWorld::Truck*>(handler->Cars().front()->Receiver());
+    Load(world, painted, 1);
+    ASSERT_NE(painted->MatchingConfig(), nullptr);
+    world.Seconds(86.f);
+    EXPECT_EQ(world.failed, 1);
+    EXPECT_EQ(world.completed, 0);
+    SDK::GameManager::Instance()->LoadLevel();
+    world.Seconds(1.f);
+    ASSERT_TRUE(world.levelNode->ActiveInHierarchy());
+    EXPECT_EQ(handler->CompletedCarsAmount(), 0);
+    ASSERT_EQ(handler->Cars().size(), 3u);
+    world.Start();
+    std::vector<CarTruckWorld::Truck*> trucks = world.ShownTrucks();
+    EXPECT_EQ(trucks.size(), 3u) << "only the new trucks are in play";
+    for (CarTruckWorld::Truck* truck : trucks) {
+        EXPECT_EQ(truck->MatchingConfig(), nullptr);
+        for (const auto& spot : truck->Spots()) EXPECT_FALSE(spot->IsTaken());
+    }
+    int parked = 0;
+    for (CarTruckWorld::MovingCar* car : world.FreeCars()) parked += car->HideOnMovingBack() ? 0 : 1;
+    EXPECT_EQ(parked, 3);
+}
+
+}  // namespace
