@@ -207,3 +207,40 @@ TEST(SimpleVehicleHandler, LevelLostOnTimeComesBackWithFreshTrucks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Authoring: a sample truck under the handler becomes a recorded pose with its angles in
+// [0, 360) and its engine's exit point; the queue handler's spawn point moves onto the stop.
+TEST(VehicleSavingPoint, RecordedFromSampleTrucksUnderTheHandlers) {
+    CarTruckWorld world(k_QueueLevel);
+    engine::Node* simpleNode = world.Scene().CreateNode("Simple");
+    auto* simple = simpleNode->AddComponent<SimpleVehicleHandler>();
+    engine::Node* sample = engine::SceneLoader::Instantiate("prefabs/vehicles/Truck.json", world.Scene(), simpleNode);
+    ASSERT_NE(sample, nullptr);
+    sample->SetPosition({2.f, 0.5f, -3.f});
+    sample->SetEulerAngles({0.f, -90.f, 0.f});
+    simple->setupCarPoints();
+    ASSERT_EQ(simple->Points().size(), 1u);
+    const auto& point = simple->Points().front();
+    EXPECT_NEAR(glm::distance(point.Position, glm::vec3(2.f, 0.5f, -3.f)), 0.f, 1e-4f);
+    EXPECT_NEAR(point.Rotation.y, 270.f, 1e-3f);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(point.Rotation[i], 0.f);
+        EXPECT_LT(point.Rotation[i], 360.f);
+    }
+    // The exit point sits 30 units ahead of the truck; turned to -90 that is towards -x.
+    EXPECT_NEAR(glm::distance(point.TargetMovingPosition, glm::vec3(-28.f, 0.5f, -3.f)), 0.f, 1e-3f);
+
+    engine::Node* queueNode = world.Scene().CreateNode("Queue");
+    engine::Node* spawn = queueNode->CreateChild("SpawnPoint");
+    auto* queue = queueNode->AddComponent<QueueVehicleHandler>();
+    engine::Node* stop = engine::SceneLoader::Instantiate("prefabs/vehicles/Truck.json", world.Scene(), queueNode);
+    stop->SetPosition({1.f, 0.f, 4.f});
+    queue->setupTargetPoint();
+    EXPECT_NEAR(glm::distance(queue->TargetPointData().Position, glm::vec3(1.f, 0.f, 4.f)), 0.f, 1e-4f);
+    EXPECT_NEAR(glm::distance(queue->TargetPointData().TargetMovingPosition, glm::vec3(1.f, 0.f, 34.f)), 0.f, 1e-3f);
+    EXPECT_NEAR(glm::distance(spawn->Position(), glm::vec3(1.f, 0.f, 4.f)), 0.f, 1e-4f);
+}
+
+}  // namespace
