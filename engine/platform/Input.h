@@ -25,7 +25,7 @@ struct PointerEvent {
     glm::vec2 position{0.f};  // pixels from the bottom-left corner
 };
 
-enum class Key { Unknown, Escape, Space, Enter, Left, Right, Up, Down, H, R, S, P, N, Q, F1, F2, F3 };
+enum class Key { Unknown, Escape, Space, Enter, Left, Right, Up, Down, H, R, S, P, N, Q, F1, F2, F3, D, V };
 enum class KeyEventType { Down, Up };
 struct KeyEvent {
     KeyEventType type = KeyEventType::Down;

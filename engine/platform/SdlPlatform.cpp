@@ -26,6 +26,8 @@ Key mapKey(SDL_Keycode k) {
         case SDLK_h: return Key::H;
         case SDLK_r: return Key::R;
         case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        case SDLK_v: return Key::V;
         case SDLK_p: return Key::P;
         case SDLK_n: return Key::N;
         case SDLK_q: return Key::Q;

@@ -439,8 +439,9 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
+    // Corners come bottom-left, bottom-right, top-right, top-left; pictures keep their top row up.
     void pushQuad(const glm::vec3 c[4], const glm::vec4& color) {
-        const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         const int order[6] = {0, 1, 2, 0, 2, 3};
         for (int i : order) quadScratch.push_back({c[i], uv[i], color});
     }

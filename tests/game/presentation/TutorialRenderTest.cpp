@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Runtime.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/particles/ParticleSimulator.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiCanvasSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/presentation/SimpleLevelTutorial.h"
+#include "game/presentation/SpriteBillboard.h"
+#include "game/presentation/TutorialHand.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/Popup_LevelStart.h"
+
+namespace {
+
+using GameplayLogic::SpriteBillboard;
+using GameplayLogic::Tutorials::SimpleLevelTutorial;
+using GameplayLogic::Tutorials::TutorialHand;
+
+// Pixels near white and pixels near the outline's dark colour inside a square of the frame.
+struct Tally {
+    int white = 0, dark = 0;
+};
+Tally tally(const engine::Image& frame, glm::vec2 centre, int half) {
+    Tally t;
+    for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y)
+        for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half; ++x) {
+            if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+            glm::u8vec4 c = frame.At(x, frame.height - 1 - y);
+            if (c.r > 245 && c.g > 245 && c.b > 245) ++t.white;
+            if (c.r < 70 && c.g < 70 && c.b < 80) ++t.dark;
+        }
+    return t;
+}
+
+// Level 1 of the shipped game drawn offscreen at phone size right after play is tapped: the
+// tutorial hand must be there, white with a dark outline, over the heap. With TT_SCREENS_OUT
+// set to a folder the frame is written there as screen-tutorial-540x960.png.
+TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
+    if (!engine::ui::Font::Icons()) GTEST_SKIP() << "no icon font";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Log::SetPrinting(false);
+    engine::PreferenceStore store;
+    engine::Runtime runtime;
+    engine::SdlPlatformOptions options;
+    options.windowSize = {540, 960};
+    options.hidden = true;
+    auto* platform = runtime.AddSystem<engine::SdlPlatform>(options);
+    if (!platform->HasGraphics()) GTEST_SKIP() << "no GL context";
+    runtime.AddSystem<engine::ui::UiEventSystem>();
+    engine::PhysicsWorld::Obtain();
+    engine::NavigationSystem::Obtain();
+    engine::AnimationSystem::Obtain();
+    runtime.AddSystem<engine::AudioSystem>(false);
+    runtime.AddSystem<engine::TweenManager>();
+    runtime.AddSystem<engine::ui::UiCanvasSystem>();
+    auto* render = runtime.AddSystem<engine::RenderSystem>(platform);
+    runtime.AddSystem<engine::ParticleSimulator>();
+    engine::Assets::SetRoot(TT_CONTENT_DIR);
+    engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+    runtime.RunFrames(40);
+
+    Level* level = LevelManager::Instance()->CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    auto* tutorial = level->GetNode()->GetComponentInChildren<SimpleLevelTutorial>();
+    ASSERT_NE(tutorial, nullptr) << "level 1 carries a tutorial";
+    TutorialHand* hand = tutorial->Hand();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FALSE(hand->GetNode()->ActiveInHierarchy()) << "no hand over the start screen";
+
+    SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
+    SDK::GameManager::Instance()->StartLevel();
+    runtime.RunFrames(45);  // pressed over the first point, the start screen gone
+    ASSERT_TRUE(hand->GetNode()->ActiveInHierarchy());
+
+    auto* picture = hand->GetNode()->GetComponentInChildren<SpriteBillboard>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(picture->Picture().Empty());
+    // The middle of the picture (its pivot is the fingertip near its top).
+    const engine::Node* node = picture->GetNode();
+    const float size = picture->WorldSize();
+    const glm::vec3 middle = node->Position() + node->Right() * (0.5f - 0.4f) * size - node->Up() * 0.45f * size;
+    const glm::vec2 screen = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(middle));
+    EXPECT_GT(screen.x, 0.f);
+    EXPECT_LT(screen.x, 540.f);
+    EXPECT_GT(screen.y, 0.f);
+    EXPECT_LT(screen.y, 960.f);
+
+    engine::Image shown = render->ReadPixels();
+    if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
+        EXPECT_TRUE(engine::RenderSystem::WritePng(shown, std::string(dir) + "/screen-tutorial-540x960.png"));
+    }
+    const Tally with = tally(shown, screen, 30);
+    EXPECT_GT(with.white, 200) << "the hand's white fill";
+    EXPECT_GT(with.dark, 40) << "the hand's dark outline";
+
+    // Upright: the finger runs down from the fingertip, which sits on the hand's point; above it is no hand.
+    const glm::vec2 tip = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(node->Position()));
+    const Tally finger = tally(shown, tip - glm::vec2(0.f, 18.f), 6);
+    const Tally aboveTip = tally(shown, tip + glm::vec2(0.f, 18.f), 6);
+    EXPECT_GT(finger.white + finger.dark, 60) << "the finger below the tip";
+    EXPECT_EQ(aboveTip.white + aboveTip.dark, 0) << "nothing of the hand above the tip";
+
+    // Carried over to the box, the second point.
+    runtime.RunFrames(60);
+    engine::Image overBox = render->ReadPixels();
+    if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
+        EXPECT_TRUE(engine::RenderSystem::WritePng(overBox, std::string(dir) + "/screen-tutorial-box-540x960.png"));
+    }
+    EXPECT_LT(glm::distance(hand->GetNode()->Position(), tutorial->SecondPoint()->Position()), 0.05f);
+    const glm::vec2 boxTip = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(node->Position()));
+    EXPECT_GT(tally(overBox, boxTip - glm::vec2(0.f, 18.f), 6).white, 10);
+
+    // The first touch on the play field takes the hand away.
+    platform->Inject(engine::PointerEvent{engine::PointerEvent::Type::Down, 0, {500.f, 120.f}});
+    runtime.RunFrames(2);
+    platform->Inject(engine::PointerEvent{engine::PointerEvent::Type::Up, 0, {500.f, 120.f}});
+    runtime.RunFrames(2);
+    EXPECT_FALSE(hand->GetNode()->ActiveInHierarchy());
+    const Tally without = tally(render->ReadPixels(), boxTip - glm::vec2(0.f, 30.f), 30);
+    EXPECT_LT(without.white, 20);
+    runtime.ClearScene();
+    engine::Assets::SetRoot(".");
+}
+
+}  // namespace
