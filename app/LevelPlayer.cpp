@@ -1,6 +1,7 @@
 #include "app/LevelPlayer.h"
 
 #include "app/CarTruckLevelPlayer.h"
+#include "app/CharacterCarLevelPlayer.h"
 #include "app/ClothPlayer.h"
 #include "app/ItemBoxPlayer.h"
 #include "game/levels/cloth/ClothMatchingLevel.h"
@@ -15,6 +16,7 @@ std::unique_ptr<LevelPlayer> LevelPlayer::ForLevel(Level& level) {
     if (ClothPlayer::Recognises(level))
         return std::make_unique<ClothPlayer>(static_cast<GameplayLogic::Matching::ClothMatching::ClothMatchingLevel&>(level));
     if (auto* trucks = CarTruckLevelPlayer::TruckHandler(level)) return std::make_unique<CarTruckLevelPlayer>(*trucks);
+    if (auto* cars = CharacterCarLevelPlayer::CarHandler(level)) return std::make_unique<CharacterCarLevelPlayer>(*cars);
     return nullptr;
 }
 

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Instantiator.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/particles/ParticleSimulator.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiCanvasSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/levels/character_car/CharacterCar.h"
+#include "game/levels/character_car/DateCar.h"
+#include "game/levels/character_car/SimpleCharacterHandler.h"
+#include "game/levels/vehicles/SimpleVehicleHandler.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/Popup_LevelStart.h"
+#include "tests/game/core/CoreTestWorld.h"
+
+namespace {
+
+using namespace GameplayLogic::Matching::CharacterCarMatching;
+using GameplayLogic::Matching::VehicleReceiverLogic::SimpleVehicleHandler;
+
+// The shipped main scene, headless, with the systems the game runs with; the player's only way
+// in is the pointer. `extraLevel` is a level file added at the end of the level list.
+struct CharacterCarSceneWorld : tt_test::CoreTestWorld {
+    int completed = 0;
+    engine::EventToken completedToken = 0;
+
+    CharacterCarSceneWorld(int levelNumber, const char* extraLevel = nullptr) {
+        runtime.AddSystem<engine::ui::UiEventSystem>();
+        engine::PhysicsWorld::Obtain();
+        engine::NavigationSystem::Obtain();
+        engine::AnimationSystem::Obtain();
+        runtime.AddSystem<engine::AudioSystem>(false);
+        runtime.AddSystem<engine::TweenManager>();
+        runtime.AddSystem<engine::ui::UiCanvasSystem>();
+        engine::ParticleSimulator::Obtain();
+        engine::Random::Seed(77);
+        engine::Prefs::SetInt("LevelSaving", levelNumber);
+        engine::Assets::SetRoot(TT_CONTENT_DIR);
+        engine::ContentReport report;
+        engine::SceneLoader::LoadScene("scenes/main.json", Scene(), report);
+        for (auto& p : report.Problems()) ADD_FAILURE() << p.file << " " << p.jsonPath << ": " << p.message;
+        if (extraLevel) {
+            LevelManager* levels = LevelManager::Instance();
+            engine::Instantiator::Instantiate(extraLevel, levels->GetNode());
+            levels->setRefs();
+        }
+        completedToken = SDK::GameManager::onLevelCompleted.Add([this] { ++completed; });
+        runtime.RunFrames(40);
+    }
+    ~CharacterCarSceneWorld() {
+        SDK::GameManager::onLevelCompleted.Remove(completedToken);
+        runtime.ClearScene();
+        engine::Assets::SetRoot(".");
+    }
+
+    Level* CurrentLevel() const { return LevelManager::Instance()->CurrentLevel(); }
+    void Start() {
+        SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
+        SDK::GameManager::Instance()->StartLevel();
+        runtime.RunFrames(90);
+    }
+    void Pointer(engine::PointerEvent::Type type, glm::vec2 at) {
+        platform->Inject(engine::PointerEvent{type, 0, at});
+        runtime.Step();
+    }
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        Pointer(engine::PointerEvent::Type::Down, from);
+        for (int i = 1; i <= 8; ++i) Pointer(engine::PointerEvent::Type::Move, from + (to - from) * (i / 8.f));
+        Pointer(engine::PointerEvent::Type::Up, to);
+    }
+    static glm::vec2 Screen(const glm::vec3& world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
+
+    std::vector<CharacterCar*> Cars() const {
+        std::vector<CharacterCar*> cars;
+        for (auto* vehicle : CurrentLevel()->GetNode()->GetComponentInChildren<SimpleVehicleHandler>()->Cars())
+            if (auto* car = vehicle ? dynamic_cast<CharacterCar*>(vehicle->Receiver()) : nullptr) cars.push_back(car);
+        return cars;
+    }
+    const std::vector<engine::Handle<SimpleCharacter>>& Characters() const {
+        return CurrentLevel()->GetNode()->GetComponentInChildren<SimpleCharacterHandler>()->Characters();
+    }
+    // A free character of `kind`, or for no kind the colour with the most free characters.
+    SimpleCharacter* FreeCharacter(const CharacterCarMatchingConfig* kind) const {
+        std::map<const CharacterCarMatchingConfig*, int> free;
+        for (const auto& c : Characters())
+            if (c && c->GetNode()->Layer() == 8 && !c->IsHidden()) ++free[c->Config()];
+        if (!kind)
+            for (auto& [colour, count] : free)
+                if (!kind || count > free[kind]) kind = colour;
+        for (const auto& c : Characters())
+            if (c && c->Config() == kind && c->GetNode()->Layer() == 8 && !c->IsHidden()) return c.Get();
+        return nullptr;
+    }
+
+    // Fills every car with characters of its colour, one drag per seat.
+    void FillCars(int& drops) {
+        for (CharacterCar* car : Cars())
+            for (std::size_t seat = 0; seat < car->Spots().size(); ++seat) {
+                SimpleCharacter* c = FreeCharacter(car->MatchingConfig());
+                ASSERT_NE(c, nullptr) << "no character left for a seat";
+                Drag(Screen(c->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
+                     Screen(car->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
+                ASSERT_EQ(c->GetNode()->Parent(), car->Spots()[seat]->GetNode()) << "the drop seated the character";
+                ++drops;
+                runtime.RunFrames(10);
+            }
+    }
+};
+
+TEST(CharacterCarLevelPlayTest, TheShippedLevelIsWonByDroppingWalkersIntoTheirCars) {
+    CharacterCarSceneWorld w(10);
+    ASSERT_NE(w.CurrentLevel()->GetNode()->GetComponentInChildren<SimpleCharacterHandler>(), nullptr)
+        << "level 10 of the game is a character-car level";
+    w.Start();
+    ASSERT_EQ(w.Characters().size(), 6u);
+    ASSERT_EQ(w.Cars().size(), 2u);
+    // Everyone is on stage and walking about on screen.
+    w.runtime.RunFrames(60);
+    for (const auto& c : w.Characters()) {
+        EXPECT_TRUE(c->GetNode()->ActiveInHierarchy());
+        const glm::vec2 at = CharacterCarSceneWorld::Screen(c->GetNode()->Position());
+        EXPECT_TRUE(at.x > 0.f && at.x < 540.f && at.y > 0.f && at.y < 960.f) << at.x << "," << at.y;
+    }
+    // A wrong colour first: the car takes the first character's colour, the other is thrown out.
+    std::vector<CharacterCar*> cars = w.Cars();
+    SimpleCharacter* first = w.FreeCharacter(nullptr);
+    w.Drag(CharacterCarSceneWorld::Screen(first->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
+           CharacterCarSceneWorld::Screen(cars[0]->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
+    ASSERT_EQ(cars[0]->MatchingConfig(), first->Config());
+    SimpleCharacter* wrong = nullptr;
+    for (const auto& c : w.Characters())
+        if (c->Config() != first->Config()) wrong = c.Get();
+    ASSERT_NE(wrong, nullptr);
+    w.Drag(CharacterCarSceneWorld::Screen(wrong->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
+           CharacterCarSceneWorld::Screen(cars[0]->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
+    EXPECT_EQ(wrong->GetNode()->Parent(), cars[0]->Spots()[1]->GetNode());
+    w.runtime.RunFrames(60 * 3);
+    EXPECT_NE(wrong->GetNode()->Parent(), cars[0]->Spots()[1]->GetNode());
+    EXPECT_EQ(wrong->GetNode()->Layer(), 8) << "landed and can be picked up again";
+
+    int drops = 0;
+    // Seat by seat; the first seat of the first car is already right.
+    for (CharacterCar* car : cars)
+        for (std::size_t seat = car == cars[0] ? 1 : 0; seat < car->Spots().size(); ++seat) {
+            SimpleCharacter* c = w.FreeCharacter(car->MatchingConfig());
+            ASSERT_NE(c, nullptr);
+            w.Drag(CharacterCarSceneWorld::Screen(c->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
+                   CharacterCarSceneWorld::Screen(car->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
+            ASSERT_EQ(c->GetNode()->Parent(), car->Spots()[seat]->GetNode());
+            ++drops;
+            w.runtime.RunFrames(10);
+        }
+    EXPECT_EQ(drops, 5);
+    w.runtime.RunFrames(60 * 6);
+    EXPECT_EQ(w.completed, 1);
+    for (const auto& c : w.Characters()) EXPECT_TRUE(c->IsHidden()) << "every passenger left with its car";
+}
+
+TEST(CharacterCarLevelPlayTest, TheDateCarLevelFileIsWonCoupleByCouple) {
+    CharacterCarSceneWorld w(11, "levels/character_car/CharacterCarLevel02.json");
+    ASSERT_NE(w.CurrentLevel(), nullptr);
+    ASSERT_EQ(w.CurrentLevel()->GetNode()->Name(), "Character Car 2");
+    w.Start();
+    ASSERT_EQ(w.Cars().size(), 3u);
+    for (CharacterCar* car : w.Cars()) EXPECT_NE(dynamic_cast<DateCar*>(car), nullptr);
+    int drops = 0;
+    w.FillCars(drops);
+    EXPECT_EQ(drops, 6);
+    w.runtime.RunFrames(60 * 6);
+    EXPECT_EQ(w.completed, 1);
+}
+
+}  // namespace
