@@ -52,29 +52,54 @@ Tally tally(const engine::Image& frame, glm::vec2 centre, int half) {
 // Level 1 of the shipped game drawn offscreen at phone size right after play is tapped: the
 // tutorial hand must be there, white with a dark outline, over the heap. With TT_SCREENS_OUT
 // set to a folder the frame is written there as screen-tutorial-540x960.png.
-TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
-    if (!engine::ui::Font::Icons()) GTEST_SKIP() << "no icon font";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Log::SetPrinting(false);
+// The shipped main scene drawn offscreen at phone size, at level 1.
+struct OffscreenGame {
     engine::PreferenceStore store;
     engine::Runtime runtime;
-    engine::SdlPlatformOptions options;
-    options.windowSize = {540, 960};
-    options.hidden = true;
-    auto* platform = runtime.AddSystem<engine::SdlPlatform>(options);
-    if (!platform->HasGraphics()) GTEST_SKIP() << "no GL context";
-    runtime.AddSystem<engine::ui::UiEventSystem>();
-    engine::PhysicsWorld::Obtain();
-    engine::NavigationSystem::Obtain();
-    engine::AnimationSystem::Obtain();
-    runtime.AddSystem<engine::AudioSystem>(false);
-    runtime.AddSystem<engine::TweenManager>();
-    runtime.AddSystem<engine::ui::UiCanvasSystem>();
-    auto* render = runtime.AddSystem<engine::RenderSystem>(platform);
-    runtime.AddSystem<engine::ParticleSimulator>();
-    engine::Assets::SetRoot(TT_CONTENT_DIR);
-    engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
-    runtime.RunFrames(40);
+    engine::SdlPlatform* platform = nullptr;
+    engine::RenderSystem* render = nullptr;
+
+    // False when this machine cannot draw (no GL context).
+    bool Open() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::Log::SetPrinting(false);
+        engine::SdlPlatformOptions options;
+        options.windowSize = {540, 960};
+        options.hidden = true;
+        platform = runtime.AddSystem<engine::SdlPlatform>(options);
+        if (!platform->HasGraphics()) return false;
+        runtime.AddSystem<engine::ui::UiEventSystem>();
+        engine::PhysicsWorld::Obtain();
+        engine::NavigationSystem::Obtain();
+        engine::AnimationSystem::Obtain();
+        runtime.AddSystem<engine::AudioSystem>(false);
+        runtime.AddSystem<engine::TweenManager>();
+        runtime.AddSystem<engine::ui::UiCanvasSystem>();
+        render = runtime.AddSystem<engine::RenderSystem>(platform);
+        runtime.AddSystem<engine::ParticleSimulator>();
+        engine::Assets::SetRoot(TT_CONTENT_DIR);
+        engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        runtime.RunFrames(40);
+        return true;
+    }
+    ~OffscreenGame() {
+        runtime.ClearScene();
+        engine::Assets::SetRoot(".");
+    }
+    void Write(const engine::Image& frame, const std::string& name) {
+        if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
+            EXPECT_TRUE(engine::RenderSystem::WritePng(frame, std::string(dir) + "/screen-" + name + "-540x960.png"));
+        }
+    }
+};
+
+TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
+    if (!engine::ui::Font::Icons()) GTEST_SKIP() << "no icon font";
+    OffscreenGame game;
+    if (!game.Open()) GTEST_SKIP() << "no GL context";
+    engine::Runtime& runtime = game.runtime;
+    engine::SdlPlatform* platform = game.platform;
+    engine::RenderSystem* render = game.render;
 
     Level* level = LevelManager::Instance()->CurrentLevel();
     ASSERT_NE(level, nullptr);
@@ -135,8 +160,27 @@ TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
     EXPECT_FALSE(hand->GetNode()->ActiveInHierarchy());
     const Tally without = tally(render->ReadPixels(), boxTip - glm::vec2(0.f, 30.f), 30);
     EXPECT_LT(without.white, 20);
-    runtime.ClearScene();
-    engine::Assets::SetRoot(".");
+}
+
+// The recording hand: drawn at the pointer once S is pressed, in the hand's dark colour, gone after D.
+TEST(TutorialRenderTest, TheRecordingHandIsDrawnAtThePointerWhileShown) {
+    if (!engine::ui::Font::Icons()) GTEST_SKIP() << "no icon font";
+    OffscreenGame game;
+    if (!game.Open()) GTEST_SKIP() << "no GL context";
+    const glm::vec2 pointer{400.f, 880.f};  // over the empty top of the start screen
+    game.platform->Inject(engine::PointerEvent{engine::PointerEvent::Type::Move, 0, pointer});
+    game.runtime.RunFrames(2);
+    const Tally hidden = tally(game.render->ReadPixels(), pointer - glm::vec2(0.f, 40.f), 25);
+    game.platform->Inject(engine::KeyEvent{engine::KeyEventType::Down, engine::Key::S});
+    game.platform->Inject(engine::KeyEvent{engine::KeyEventType::Up, engine::Key::S});
+    game.runtime.RunFrames(2);
+    engine::Image shown = game.render->ReadPixels();
+    game.Write(shown, "recording-hand");
+    const Tally visible = tally(shown, pointer - glm::vec2(0.f, 40.f), 25);
+    EXPECT_GT(visible.dark, hidden.dark + 100) << "the hand hangs below the pointer, fingertip first";
+    game.platform->Inject(engine::KeyEvent{engine::KeyEventType::Down, engine::Key::D});
+    game.runtime.RunFrames(2);
+    EXPECT_EQ(tally(game.render->ReadPixels(), pointer - glm::vec2(0.f, 40.f), 25).dark, hidden.dark);
 }
 
 }  // namespace
