@@ -9,9 +9,13 @@ namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
-}
+std::uint64_t g_nextGeneration = 1;
+}  // namespace
 
-Runtime::Runtime(RuntimeOptions options) : m_options(options), m_previous(g_current) { g_current = this; }
+Runtime::Runtime(RuntimeOptions options)
+    : m_options(options), m_previous(g_current), m_generation(g_nextGeneration++) {
+    g_current = this;
+}
 
 Runtime::~Runtime() {
     // Behaviours may reach systems while they are destroyed, so the scene goes first.

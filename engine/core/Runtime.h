@@ -30,6 +30,9 @@ public:
     static Runtime& Current();
     static Runtime* CurrentOrNull();
 
+    // Unique per runtime in this process (an address can be reused, a generation never is).
+    std::uint64_t Generation() const { return m_generation; }
+
     Scene& GetScene() { return m_scene; }
     TimeState& Clock() { return m_time; }
     const TimeState& Clock() const { return m_time; }
@@ -87,6 +90,7 @@ private:
     bool m_quitRequested = false;
     bool m_quitDelivered = false;
     Runtime* m_previous = nullptr;
+    std::uint64_t m_generation;
 };
 
 }  // namespace engine

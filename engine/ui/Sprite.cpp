@@ -86,7 +86,7 @@ engine::Image Sprite::Rasterize(const Sprite& s) {
     return img;
 }
 
-void Sprite::loadFile() {
+void Sprite::loadFile() const {
     std::filesystem::path file(m_File);
     std::filesystem::path candidates[2] = {file, std::filesystem::path(Path()).parent_path() / file};
     for (const auto& c : candidates) {
@@ -106,12 +106,33 @@ void Sprite::Build() {
     m_texture = nullptr;
     m_uv = {0.f, 0.f, 1.f, 1.f};
     ++m_textureVersion;
-    buildPicture();
+    if (m_Shape == eShape::RoundedRect) {
+        // Corners stay whole when sliced: the border covers the radius and the outline.
+        float half = std::min(m_Width, m_Height) * 0.5f;
+        float b = std::min(half, std::ceil(std::max(m_CornerRadius, m_BorderWidth)) + 1.f);
+        m_Border = glm::vec4(b);
+    }
+    m_pictureDirty = true;
     m_stale = true;
+}
+
+void Sprite::ensurePicture() const {
+    if (!m_pictureDirty) return;
+    m_pictureDirty = false;
+    buildPicture();
+}
+
+glm::vec2 Sprite::PixelSize() const {
+    // Shapes know their size from their parameters; glyphs and files must be made to know it.
+    bool shape = m_Shape == eShape::RoundedRect || m_Shape == eShape::Circle || m_Shape == eShape::Ring;
+    if (shape && m_pictureDirty) return {static_cast<float>(std::max(1, m_Width)), static_cast<float>(std::max(1, m_Height))};
+    ensurePicture();
+    return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)};
 }
 
 void Sprite::pack() const {
     if (m_texture || (m_lease.Valid() && !m_stale)) return;
+    ensurePicture();
     m_stale = false;
     SpriteAtlas& atlas = SpriteAtlas::Shared();
     if (!atlas.Accepts(m_image.width, m_image.height)) {
@@ -132,6 +153,7 @@ const engine::Image* Sprite::Texture() const {
     pack();
     if (m_texture) return m_texture;
     if (m_lease.Valid()) return m_lease.Atlas()->PageImage(m_lease.GetSlot().page);
+    ensurePicture();
     return &m_image;
 }
 
@@ -147,7 +169,7 @@ glm::vec4 Sprite::UvRect() const {
     return m_lease.Atlas()->UvOf(m_lease.GetSlot());
 }
 
-void Sprite::buildPicture() {
+void Sprite::buildPicture() const {
     switch (m_Shape) {
         case eShape::File:
             loadFile();
@@ -179,12 +201,6 @@ void Sprite::buildPicture() {
         }
         default:
             m_image = Rasterize(*this);
-            if (m_Shape == eShape::RoundedRect) {
-                // Corners stay whole when sliced: the border covers the radius and the outline.
-                float half = std::min(m_Width, m_Height) * 0.5f;
-                float b = std::min(half, std::ceil(std::max(m_CornerRadius, m_BorderWidth)) + 1.f);
-                m_Border = glm::vec4(b);
-            }
             return;
     }
 }

@@ -55,12 +55,15 @@ public:
     glm::vec4 UvRect() const;
     // Whether the sprite draws from a page of the shared atlas.
     bool InAtlas() const;
-    glm::vec2 PixelSize() const { return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)}; }
+    glm::vec2 PixelSize() const;
     glm::vec4 Border() const { return m_Border; }
     bool HasBorder() const { return m_Border != glm::vec4(0.f); }
     float PixelsPerUnit() const { return m_PixelsPerUnit > 0.f ? m_PixelsPerUnit : 1.f; }
     // The rasterised pixels (also when packed into an atlas).
-    const engine::Image& Pixels() const { return m_image; }
+    const engine::Image& Pixels() const {
+        ensurePicture();
+        return m_image;
+    }
 
     // Draws from a texture of the caller's from now on (at `uv`), leaving the shared atlas; the
     // next Build() packs it into the shared atlas again.
@@ -77,14 +80,17 @@ public:
     static engine::Image Rasterize(const Sprite& params);
 
 private:
-    void loadFile();
+    void loadFile() const;
     // Puts the picture into the shared atlas when it is not there yet or was rebuilt since (in
     // place when its size is unchanged).
     void pack() const;
     // Rasterises, draws or loads m_image from the parameters.
-    void buildPicture();
+    void buildPicture() const;
+    // Pictures are made when first needed, so runs that never draw (headless) never rasterise.
+    void ensurePicture() const;
 
-    engine::Image m_image;
+    mutable engine::Image m_image;
+    mutable bool m_pictureDirty = true;
     const engine::Image* m_texture = nullptr;
     std::uint32_t m_textureVersion = 1;
     glm::vec4 m_uv{0.f, 0.f, 1.f, 1.f};

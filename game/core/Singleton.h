@@ -30,7 +30,7 @@ public:
         }
         engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
         if (!runtime) return nullptr;  // no scene to create it in
-        if (applicationIsQuitting) {
+        if (isQuitting()) {
             engine::Log::Warning("[Singleton] IsQuitting Instance '{0}' is null, returning.", typeName);
             return nullptr;
         }
@@ -65,8 +65,6 @@ protected:
             engine::Object::Destroy(this->GetNode());
             return;
         }
-        // A live instance means the app is running again (a new runtime after an earlier quit).
-        applicationIsQuitting = false;
         if (DontDestroyLoad) {
             DontDestroyLoad = true;
             if (this->GetNode()->Parent()) this->GetNode()->SetParent(nullptr, true);
@@ -81,13 +79,19 @@ protected:
     // Once the app quits, a missing service is not created again while the scene is torn down.
     void OnApplicationQuit() override {
         applicationIsQuittingFlag = true;
-        applicationIsQuitting = true;
+        engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+        s_quittingRuntime = runtime ? runtime->Generation() : 0;
+    }
+    // Quitting belongs to the runtime that quit; a later runtime in the same process starts fresh.
+    static bool isQuitting() {
+        engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+        return applicationIsQuittingFlag && runtime && runtime->Generation() == s_quittingRuntime;
     }
 
     bool _isSingletonLogsEnabled = false;
     bool _isDestroyed = false;
     static inline bool applicationIsQuittingFlag = false;
-    static inline bool applicationIsQuitting = false;
+    static inline std::uint64_t s_quittingRuntime = 0;
 
 private:
     static T* liveInstance() {

@@ -24,7 +24,9 @@ void Popup_LevelWin::setRefs() {
 }
 
 void Popup_LevelWin::Awake() {
-    m_CollectableWallet.Reset(CollectableManager::Instance()->GetWallet(eCollectable::Coin));
+    // The manager may be gone while the app quits; the popup then pays nothing rather than crash.
+    CollectableManager* manager = CollectableManager::Instance();
+    m_CollectableWallet.Reset(manager ? manager->GetWallet(eCollectable::Coin) : nullptr);
     if (RewardButtonHandler* buttons = m_ButtonHandler.Get()) {
         engine::Handle<Popup_LevelWin> self(this);
         buttons->Init([self] { if (self) self->nextLevel(); }, [self] { if (self) self->multiply(); });

@@ -21,7 +21,11 @@ void RewardItem::setRefs() {
     m_Icon.Reset(FindingChildExtension::FindDeepChild<engine::ui::RectTransform>(GetNode(), "Icon"));
 }
 
-void RewardItem::Awake() { m_CollectableWallet.Reset(CollectableManager::Instance()->GetWallet(m_Collectable)); }
+void RewardItem::Awake() {
+    // The manager may be gone while the app quits; the item then pays nothing rather than crash.
+    CollectableManager* manager = CollectableManager::Instance();
+    m_CollectableWallet.Reset(manager ? manager->GetWallet(m_Collectable) : nullptr);
+}
 
 void RewardItem::OnEnable() {
     if (engine::ui::Text* label = m_AmountDisplay.Get()) label->SetText(std::to_string(m_AddingAmount));
