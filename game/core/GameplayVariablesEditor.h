@@ -2,6 +2,7 @@
 #include "engine/content/Archive.h"
 #include "game/input/InputData.h"
 #include "game/levels/character_car/CharacterCarMatchingConfig.h"
+#include "game/levels/character_car/DressedCharacterVisualProvider.h"
 #include "game/presentation/CharacterAnimationData.h"
 #include "game/levels/car_truck/CarTruckMatchingConfig.h"
 #include "game/matching/RandomItemProvider.h"
@@ -27,12 +28,15 @@ public:
     mutable GameplayLogic::Matching::RandomItemProvider<
         const GameplayLogic::Matching::CharacterCarMatching::CharacterCarMatchingConfig*>
         CharacterCarConfigGiver;
+    // Wardrobes of dressed characters and the cloth material of each character colour.
+    mutable GameplayLogic::Matching::CharacterCarMatching::DressedCharacterVisualProvider CharacterVisualProvider;
 
     void Serialize(engine::Archive& a) {
         a("InputData", InputData);
         a("MovingBackSpeed", MovingBackSpeed);
         a("CharacterAnimationData", CharacterAnimationData);
         a("CharacterCarConfigGiver", CharacterCarConfigGiver);
+        a("CharacterVisualProvider", CharacterVisualProvider);
         a("CarTruckConfigGiver", CarTruckConfigGiver);
         a("BodyCharacterVisualConfig", BodyCharacterVisualConfig);
     }
