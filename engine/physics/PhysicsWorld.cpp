@@ -88,8 +88,17 @@ bool prepareRay(const Ray& ray, float maxDistance, btVector3& from, btVector3& t
 
 }  // namespace
 
+// Our levels hold a few hundred bodies: small pools (Bullet falls back to the heap past them)
+// instead of the default 4,096-entry ones, which alone cost about 4 MiB at start-up.
+static btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{smallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

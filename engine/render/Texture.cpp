@@ -38,6 +38,7 @@ glm::u8vec4 toBytes(const glm::vec4& c) {
 
 void Texture::SetImage(Image image) {
     m_image = std::move(image);
+    m_generatePending = false;
     ++m_version;
 }
 
@@ -121,7 +122,8 @@ void Texture::OnLoaded() {
         if (LoadFile(p.string())) return;
         // A missing picture shows as the pattern colour rather than nothing.
     }
-    Generate();
+    m_generatePending = true;
+    ++m_version;
 }
 
 }  // namespace engine

@@ -39,7 +39,10 @@ public:
     // Loads a PNG (or any stb_image format); false and one log line when it cannot.
     bool LoadFile(const std::string& path);
     void SetImage(Image image);
-    const Image& GetImage() const { return m_image; }
+    const Image& GetImage() const {
+        if (m_generatePending) const_cast<Texture*>(this)->Generate();
+        return m_image;
+    }
     std::uint32_t Version() const { return m_version; }
 
     void Serialize(Archive& archive) override;
@@ -50,6 +53,8 @@ public:
 
 private:
     Image m_image;
+    // Patterns loaded from content are drawn when first needed, so headless runs never draw them.
+    bool m_generatePending = false;
     std::uint32_t m_version = 0;
     mutable std::unique_ptr<GpuResource> m_gpu;
 };
