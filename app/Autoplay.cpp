@@ -16,6 +16,7 @@
 #include "game/ui/Popup_LevelFailed.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_LevelWin.h"
+#include "game/ui/StageCompletionPopup.h"
 
 namespace app {
 
@@ -116,6 +117,15 @@ void Autoplay::waitForStartScreen() {
     if (!start) return;
     if (m_finger.Busy()) return;
     glm::vec2 point;
+    // At a stage's first level the reward panel covers the play button: claim it as a person would.
+    auto* reward = start->GetNode()->GetComponentInChildren<SDK::Ui::StartLogic::StageCompletionPopup>(true);
+    if (reward && reward->IsShown()) {
+        if (readyButton(m_screen, reward->GetNode(), k_NextButton, point)) {
+            m_finger.Tap(point);
+            m_screen.Forget();
+        }
+        return;
+    }
     if (!readyButton(m_screen, start->GetNode(), k_PlayButton, point)) return;
     m_finger.Tap(point);
     m_lastTap = now();
