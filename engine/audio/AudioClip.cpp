@@ -114,21 +114,21 @@ bool AudioClip::parse(std::string_view path, std::string& problem) {
 
 bool AudioClip::parseWav(std::string& problem) {
     SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         problem = std::string("not a readable WAV file (") + SDL_GetError() + ")";
         return false;
     }
     SDL_FreeWAV(buffer);
-    const int bytesPerSample = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format)) / 8;
-    if (spec.freq <= 0 || spec.channels == 0 || bytesPerSample <= 0) {
+    const int bytesPerSample = static_cast<int>(SDL_AUDIO_BITSIZE(wavFormat.format)) / 8;
+    if (wavFormat.freq <= 0 || wavFormat.channels == 0 || bytesPerSample <= 0) {
         problem = "unusable sample format";
         return false;
     }
-    m_frequency = spec.freq;
-    m_channels = spec.channels;
+    m_frequency = wavFormat.freq;
+    m_channels = wavFormat.channels;
     m_samples = static_cast<std::int64_t>(length) / (bytesPerSample * m_channels);
     m_length = static_cast<float>(static_cast<double>(m_samples) / m_frequency);
     return true;

@@ -40,9 +40,9 @@ std::string Log::FormatList(std::string_view format, const std::vector<std::stri
             break;
         }
         std::string_view inner = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view padding;
         if (auto colon = inner.find(':'); colon != std::string_view::npos) {
-            spec = inner.substr(colon + 1);
+            padding = inner.substr(colon + 1);
             inner = inner.substr(0, colon);
         }
         std::size_t index = 0;
@@ -53,12 +53,12 @@ std::string Log::FormatList(std::string_view format, const std::vector<std::stri
         } else {
             std::string value = args[index];
             // "00": zero-pad the integer part to the number of zeros.
-            if (!spec.empty() && std::all_of(spec.begin(), spec.end(), [](char c) { return c == '0'; })) {
+            if (!padding.empty() && std::all_of(padding.begin(), padding.end(), [](char c) { return c == '0'; })) {
                 bool negative = !value.empty() && value[0] == '-';
                 std::string digits = negative ? value.substr(1) : value;
                 auto dot = digits.find('.');
                 std::string whole = digits.substr(0, dot);
-                while (whole.size() < spec.size()) whole.insert(whole.begin(), '0');
+                while (whole.size() < padding.size()) whole.insert(whole.begin(), '0');
                 value = (negative ? "-" : "") + whole + (dot == std::string::npos ? "" : digits.substr(dot));
             }
             out += value;
