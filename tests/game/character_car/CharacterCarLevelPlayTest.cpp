@@ -2,20 +2,9 @@
 
 #include <map>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/content/Assets.h"
 #include "engine/content/Instantiator.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/core/Random.h"
-#include "engine/nav/NavigationSystem.h"
-#include "engine/particles/ParticleSimulator.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UiCanvasSystem.h"
-#include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/levels/character_car/CharacterCar.h"
@@ -23,65 +12,31 @@
 #include "game/levels/character_car/SimpleCharacterHandler.h"
 #include "game/levels/vehicles/SimpleVehicleHandler.h"
 #include "game/ui/PopupManager.h"
-#include "game/ui/Popup_LevelStart.h"
-#include "tests/game/core/CoreTestWorld.h"
+#include "tests/game/MainSceneWorld.h"
 
 namespace {
 
 using namespace GameplayLogic::Matching::CharacterCarMatching;
 using GameplayLogic::Matching::VehicleReceiverLogic::SimpleVehicleHandler;
 
-// The shipped main scene, headless, with the systems the game runs with; the player's only way
-// in is the pointer. `extraLevel` is a level file added at the end of the level list.
-struct CharacterCarSceneWorld : tt_test::CoreTestWorld {
-    int completed = 0;
-    engine::EventToken completedToken = 0;
-
-    CharacterCarSceneWorld(int levelNumber, const char* extraLevel = nullptr) {
-        runtime.AddSystem<engine::ui::UiEventSystem>();
-        engine::PhysicsWorld::Obtain();
-        engine::NavigationSystem::Obtain();
-        engine::AnimationSystem::Obtain();
-        runtime.AddSystem<engine::AudioSystem>(false);
-        runtime.AddSystem<engine::TweenManager>();
-        runtime.AddSystem<engine::ui::UiCanvasSystem>();
-        engine::ParticleSimulator::Obtain();
-        engine::Random::Seed(77);
+// The shipped main scene with walking characters; `extraLevel` is a level file added at the end
+// of the level list.
+struct CharacterCarSceneWorld : tt_test::MainSceneWorld {
+    CharacterCarSceneWorld(int levelNumber, const char* extraLevel = nullptr) : MainSceneWorld(77, true) {
         engine::Prefs::SetInt("LevelSaving", levelNumber);
-        engine::Assets::SetRoot(TT_CONTENT_DIR);
         engine::ContentReport report;
-        engine::SceneLoader::LoadScene("scenes/main.json", Scene(), report);
-        for (auto& p : report.Problems()) ADD_FAILURE() << p.file << " " << p.jsonPath << ": " << p.message;
+        LoadMainScene(report);
+        ExpectNoProblems(report);
         if (extraLevel) {
             LevelManager* levels = LevelManager::Instance();
             engine::Instantiator::Instantiate(extraLevel, levels->GetNode());
             levels->setRefs();
         }
-        completedToken = SDK::GameManager::onLevelCompleted.Add([this] { ++completed; });
-        runtime.RunFrames(40);
-    }
-    ~CharacterCarSceneWorld() {
-        SDK::GameManager::onLevelCompleted.Remove(completedToken);
-        runtime.ClearScene();
-        engine::Assets::SetRoot(".");
+        ListenAndSettle();
     }
 
     Level* CurrentLevel() const { return LevelManager::Instance()->CurrentLevel(); }
-    void Start() {
-        SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
-        SDK::GameManager::Instance()->StartLevel();
-        runtime.RunFrames(90);
-    }
-    void Pointer(engine::PointerEvent::Type type, glm::vec2 at) {
-        platform->Inject(engine::PointerEvent{type, 0, at});
-        runtime.Step();
-    }
-    void Drag(glm::vec2 from, glm::vec2 to) {
-        Pointer(engine::PointerEvent::Type::Down, from);
-        for (int i = 1; i <= 8; ++i) Pointer(engine::PointerEvent::Type::Move, from + (to - from) * (i / 8.f));
-        Pointer(engine::PointerEvent::Type::Up, to);
-    }
-    static glm::vec2 Screen(const glm::vec3& world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
+    void Start() { MainSceneWorld::Start(90); }
 
     std::vector<CharacterCar*> Cars() const {
         std::vector<CharacterCar*> cars;

@@ -4,19 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Node.h"
-#include "engine/core/Random.h"
-#include "engine/particles/ParticleSimulator.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UiCanvasSystem.h"
-#include "engine/ui/UiEventSystem.h"
-#include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/levels/cloth/BodyPart.h"
 #include "game/levels/cloth/CharacterDressingHandler.h"
@@ -26,15 +17,13 @@
 #include "game/levels/cloth/ClothMatchingLevel.h"
 #include "game/levels/cloth/ClothRandomizer.h"
 #include "game/levels/cloth/OutfitConfig.h"
-#include "game/ui/PopupManager.h"
-#include "game/ui/Popup_LevelStart.h"
-#include "tests/game/core/CoreTestWorld.h"
+#include "tests/game/MainSceneWorld.h"
 
 namespace tt_test {
 
-// The shipped main scene, headless, with the shipped character pool and cloth levels added
+// The shipped main scene with the shipped character pool and cloth levels added
 // beside it. A cloth level is brought on stage the way the level manager does it.
-struct ClothTestWorld : CoreTestWorld {
+struct ClothTestWorld : MainSceneWorld {
     using ClothEntity = GameplayLogic::Matching::ClothMatching::ClothEntity;
     using BodyPart = GameplayLogic::Matching::ClothMatching::BodyPart;
     using Handler = GameplayLogic::Matching::ClothMatching::CharacterDressingHandler;
@@ -43,40 +32,25 @@ struct ClothTestWorld : CoreTestWorld {
     using Piece = GameplayLogic::Matching::ClothMatching::ClothEntityConfig;
     using eClothType = GameplayLogic::Matching::ClothMatching::eClothType;
 
-    int completed = 0;
     int wins = 0;
-    engine::EventToken completedToken = 0, winToken = 0;
+    engine::EventToken winToken = 0;
 
-    explicit ClothTestWorld(std::uint64_t seed = 1234) {
-        runtime.AddSystem<engine::ui::UiEventSystem>();
-        engine::PhysicsWorld::Obtain();
-        runtime.AddSystem<engine::AudioSystem>(false);
-        runtime.AddSystem<engine::TweenManager>();
-        runtime.AddSystem<engine::ui::UiCanvasSystem>();
-        engine::ParticleSimulator::Obtain();
-        engine::Random::Seed(seed);
-        engine::Assets::SetRoot(TT_CONTENT_DIR);
+    explicit ClothTestWorld(std::uint64_t seed = 1234) : MainSceneWorld(seed) {
         engine::ContentReport report;
-        engine::SceneLoader::LoadScene("scenes/main.json", Scene(), report);
+        LoadMainScene(report);
         engine::SceneLoader::Instantiate("cloth/prefabs/CharacterPool.json", Scene(), nullptr, report);
-        for (auto& p : report.Problems()) ADD_FAILURE() << p.file << " " << p.jsonPath << ": " << p.message;
-        completedToken = SDK::GameManager::onLevelCompleted.Add([this] { ++completed; });
+        ExpectNoProblems(report);
         winToken = ClothLevel::onWin.Add([this] { ++wins; });
-        runtime.RunFrames(40);
+        ListenAndSettle();
     }
-    ~ClothTestWorld() {
-        SDK::GameManager::onLevelCompleted.Remove(completedToken);
-        ClothLevel::onWin.Remove(winToken);
-        runtime.ClearScene();
-        engine::Assets::SetRoot(".");
-    }
+    ~ClothTestWorld() { ClothLevel::onWin.Remove(winToken); }
 
     // Loads a cloth level file beside the shipped ones, inactive.
     template <class L = ClothLevel>
     L* Load(const std::string& file) {
         engine::ContentReport report;
         engine::Node* node = engine::SceneLoader::Instantiate(file, Scene(), nullptr, report);
-        for (auto& p : report.Problems()) ADD_FAILURE() << p.file << " " << p.jsonPath << ": " << p.message;
+        ExpectNoProblems(report);
         return node ? node->GetComponent<L>() : nullptr;
     }
 
@@ -92,12 +66,7 @@ struct ClothTestWorld : CoreTestWorld {
         runtime.RunFrames(5);
     }
     // Play pressed: the start screen closes and the level starts.
-    void Start() {
-        if (auto* start = SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>())
-            start->Close(true);
-        SDK::GameManager::Instance()->StartLevel();
-        runtime.RunFrames(30);
-    }
+    void Start() { MainSceneWorld::Start(30); }
 
     static ClothEntity* Slot(Handler* handler, eClothType type) {
         for (auto& slot : handler->ClothEntities())
@@ -121,6 +90,7 @@ struct ClothTestWorld : CoreTestWorld {
         onto->Receive(from);
     }
 
+    using MainSceneWorld::Screen;
     // Where a body part's collider sits on screen.
     static glm::vec2 Screen(BodyPart* part) {
         glm::vec3 min, max;

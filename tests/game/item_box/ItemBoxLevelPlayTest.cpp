@@ -2,19 +2,10 @@
 
 #include <map>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/content/Assets.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/particles/ParticleSimulator.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UiCanvasSystem.h"
-#include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/levels/item_box/Box.h"
@@ -27,43 +18,21 @@
 #include "game/matching/ReceiverPool.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelFailed.h"
-#include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_LevelWin.h"
-#include "tests/game/core/CoreTestWorld.h"
+#include "tests/game/MainSceneWorld.h"
 
 namespace {
 
 using namespace GameplayLogic::Matching::ItemBoxMatching;
 
-// The shipped main scene, headless, with the engine systems the game runs with. The player's
-// only way in is the pointer: presses, moves and releases injected into the platform.
-struct MainSceneWorld : tt_test::CoreTestWorld {
-    int completed = 0;
-    int failed = 0;
-    engine::EventToken completedToken = 0, failedToken = 0;
-
-    explicit MainSceneWorld(int levelNumber) {
-        runtime.AddSystem<engine::ui::UiEventSystem>();
-        engine::PhysicsWorld::Obtain();
-        runtime.AddSystem<engine::AudioSystem>(false);
-        runtime.AddSystem<engine::TweenManager>();
-        runtime.AddSystem<engine::ui::UiCanvasSystem>();
-        engine::ParticleSimulator::Obtain();
-        engine::Random::Seed(1234);
+// The shipped main scene with level `levelNumber` saved as the one reached.
+struct ItemBoxWorld : tt_test::MainSceneWorld {
+    explicit ItemBoxWorld(int levelNumber) : MainSceneWorld(1234) {
         if (levelNumber > 1) engine::Prefs::SetInt("LevelSaving", levelNumber);
-        engine::Assets::SetRoot(TT_CONTENT_DIR);
         engine::ContentReport report;
-        engine::SceneLoader::LoadScene("scenes/main.json", Scene(), report);
-        for (auto& p : report.Problems()) ADD_FAILURE() << p.file << " " << p.jsonPath << ": " << p.message;
-        completedToken = SDK::GameManager::onLevelCompleted.Add([this] { ++completed; });
-        failedToken = SDK::GameManager::onLevelFailed.Add([this] { ++failed; });
-        runtime.RunFrames(40);
-    }
-    ~MainSceneWorld() {
-        SDK::GameManager::onLevelCompleted.Remove(completedToken);
-        SDK::GameManager::onLevelFailed.Remove(failedToken);
-        runtime.ClearScene();
-        engine::Assets::SetRoot(".");
+        LoadMainScene(report);
+        ExpectNoProblems(report);
+        ListenAndSettle();
     }
 
     ItemBoxMatchingLevel* Level() const {
@@ -71,26 +40,8 @@ struct MainSceneWorld : tt_test::CoreTestWorld {
         return levels ? dynamic_cast<ItemBoxMatchingLevel*>(levels->CurrentLevel()) : nullptr;
     }
 
-    // Play starts the way the start screen starts it; the level is then left to the finger.
-    void Start() {
-        SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
-        SDK::GameManager::Instance()->StartLevel();
-        runtime.RunFrames(150);  // the start screen fades out and the heap settles
-    }
-
-    void Pointer(engine::PointerEvent::Type type, glm::vec2 at) {
-        platform->Inject(engine::PointerEvent{type, 0, at});
-        runtime.Step();
-    }
-
-    // Drags from `from` to `to` over a few frames, as a thumb would.
-    void Drag(glm::vec2 from, glm::vec2 to) {
-        Pointer(engine::PointerEvent::Type::Down, from);
-        for (int i = 1; i <= 8; ++i) Pointer(engine::PointerEvent::Type::Move, from + (to - from) * (i / 8.f));
-        Pointer(engine::PointerEvent::Type::Up, to);
-    }
-
-    static glm::vec2 Screen(const glm::vec3& world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
+    // The start screen fades out and the heap settles.
+    void Start() { MainSceneWorld::Start(150); }
 
     // The item a press at `at` picks up, if any.
     static Item* ItemUnder(glm::vec2 at) {
@@ -138,7 +89,7 @@ struct MainSceneWorld : tt_test::CoreTestWorld {
 
 // Level 1 of the game, played to its win by dragging items from the heap into the box.
 TEST(ItemBoxLevelPlayTest, TheFirstLevelIsWonByDraggingItemsIntoTheBox) {
-    MainSceneWorld w(1);
+    ItemBoxWorld w(1);
     ItemBoxMatchingLevel* level = w.Level();
     ASSERT_NE(level, nullptr) << "level 1 of the game is an item-box level";
     EXPECT_EQ(level->Configs().size(), 2u);
@@ -170,11 +121,11 @@ TEST(ItemBoxLevelPlayTest, TheFirstLevelIsWonByDraggingItemsIntoTheBox) {
             ASSERT_NE(onTop, nullptr) << "no item of the wanted kind can be reached";
             const glm::vec3 corner = level->GetItemSpawner()->GetNode()->Position() * glm::vec3(1.f, 0.f, 1.f) +
                                      glm::vec3(attempt % 2 ? 1.8f : -1.8f, 0.2f, 1.2f);
-            w.Drag(MainSceneWorld::Screen(onTop->GetNode()->Position()), MainSceneWorld::Screen(corner));
+            w.Drag(ItemBoxWorld::Screen(onTop->GetNode()->Position()), ItemBoxWorld::Screen(corner));
             w.runtime.RunFrames(40);
             continue;
         }
-        w.Drag(from, MainSceneWorld::Screen(box->GetBoxSpot()->GetNode()->Position()));
+        w.Drag(from, ItemBoxWorld::Screen(box->GetBoxSpot()->GetNode()->Position()));
         EXPECT_EQ(item->GetNode()->Parent(), box->GetBoxSpot()->GetNode()) << "the drop put the item into the box";
         ++drops;
         w.runtime.RunFrames(20);
@@ -194,7 +145,7 @@ TEST(ItemBoxLevelPlayTest, TheFirstLevelIsWonByDraggingItemsIntoTheBox) {
 
 // The timed level left alone: the countdown runs out and the level is lost one second later.
 TEST(ItemBoxLevelPlayTest, TheTimedLevelIsLostWhenItsTimeRunsOut) {
-    MainSceneWorld w(4);
+    ItemBoxWorld w(4);
     ItemBoxMatchingLevel* level = w.Level();
     ASSERT_NE(level, nullptr);
     ASSERT_GT(level->PlayingTime(), 0.f);
@@ -216,7 +167,7 @@ TEST(ItemBoxLevelPlayTest, TheTimedLevelIsLostWhenItsTimeRunsOut) {
 // A level reset before anyone pressed play: its items and its box were never shown, yet their
 // holders go back to the pools, and the next load takes the same holders again.
 TEST(ItemBoxLevelPlayTest, ALevelLeftBeforeItStartedGivesItsHoldersBack) {
-    MainSceneWorld w(1);
+    ItemBoxWorld w(1);
     ItemBoxMatchingLevel* level = w.Level();
     ASSERT_NE(level, nullptr);
     auto* items = GameplayLogic::Matching::MatchingEntityPool::Instance();
