@@ -56,7 +56,15 @@ std::unique_ptr<AudioClip> AudioClip::Read(const std::string& path, std::string&
         problem = "the file could not be opened";
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a stream iterator walks it byte by byte, a measurable start-up cost.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        problem = "the file could not be read";
+        return nullptr;
+    }
     return decode(path, std::move(bytes), problem);
 }
 
