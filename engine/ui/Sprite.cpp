@@ -55,8 +55,11 @@ float shapeDistance(const Sprite& s, glm::vec2 p, glm::vec2 half) {
 }
 
 glm::u8vec4 toBytes(glm::vec4 c) {
-    c = glm::clamp(c, glm::vec4(0.f), glm::vec4(1.f));
-    return glm::u8vec4(glm::round(c * 255.f));
+    // Adding a half and truncating rounds non-negative values exactly like round(), without
+    // four library calls per pixel.
+    c = glm::clamp(c, glm::vec4(0.f), glm::vec4(1.f)) * 255.f + 0.5f;
+    return glm::u8vec4(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b),
+                       static_cast<std::uint8_t>(c.a));
 }
 
 }  // namespace
