@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/content/JsonReadArchive.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
@@ -78,25 +79,22 @@ bool AssetDatabase::ReadJson(std::string_view path, nlohmann::json& out, Content
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        out = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message carries line and column; drop its "[json.exception...]" tag.
-        std::string what = e.what();
-        auto close = what.find("] ");
-        report.Add(p, "", "malformed JSON: " + (close == std::string::npos ? what : what.substr(close + 2)));
+    std::string error;
+    if (!JsonText::Parse(text.str(), out, error)) {
+        report.Add(p, "", error);
         return false;
     }
     return true;
 }
 
-std::unique_ptr<Asset> AssetDatabase::loadJson(const std::string& path, const nlohmann::json& doc, ContentReport& report) {
+std::unique_ptr<Asset> AssetDatabase::loadJson(const std::string& path, nlohmann::json& doc, ContentReport& report) {
     if (!doc.is_object()) {
         report.Add(path, "", "expected an object, got " + JsonReadArchive::KindOf(doc));
         return nullptr;
     }
     auto type = doc.find("type");
-    if (type == doc.end()) return std::make_unique<Prefab>(doc);
+    // A prefab keeps the parsed document itself: moved, never copied (copies recurse).
+    if (type == doc.end()) return std::make_unique<Prefab>(std::move(doc));
     if (!type->is_string()) {
         report.Add(path, "/type", "expected a type name, got " + JsonReadArchive::KindOf(*type));
         return nullptr;

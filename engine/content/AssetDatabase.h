@@ -83,7 +83,7 @@ private:
         std::unique_ptr<Asset> asset;
         bool failed = false;
     };
-    std::unique_ptr<Asset> loadJson(const std::string& path, const nlohmann::json& doc, ContentReport& report);
+    std::unique_ptr<Asset> loadJson(const std::string& path, nlohmann::json& doc, ContentReport& report);
     void reportWrongType(std::string_view path, Asset* asset, const std::type_info& wanted, ContentReport& report);
 
     std::filesystem::path m_root = ".";

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "engine/content/AssetDatabase.h"
@@ -113,7 +115,13 @@ void JsonReadArchive::Value(const char* name, bool& v) {
 
 namespace {
 bool wholeNumber(const json& j, long long& out) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
+    if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return false;
+        out = static_cast<long long>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
         out = j.get<long long>();
         return true;
     }
@@ -126,14 +134,37 @@ bool wholeNumber(const json& j, long long& out) {
     }
     return false;
 }
+// A float field takes any number a float can hold; beyond that the conversion is undefined.
+bool floatNumber(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
 }  // namespace
+
+std::string JsonReadArchive::NumberText(const json& value) {
+    return value.is_number() ? value.dump() : KindOf(value);
+}
+
+bool JsonReadArchive::ReadFloat(const json& value, float& out) { return floatNumber(value, out); }
 
 void JsonReadArchive::Value(const char* name, int& v) {
     const json* j = lookup(name);
     if (!j) return;
     long long wide = 0;
-    if (wholeNumber(*j, wide)) v = static_cast<int>(wide);
-    else mismatch(name, "a whole number", *j);
+    if (!wholeNumber(*j, wide)) {
+        if (j->is_number()) m_report.Add(m_file, fieldPath(name), "expected a whole number, got " + NumberText(*j));
+        else mismatch(name, "a whole number", *j);
+        return;
+    }
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+        m_report.Add(m_file, fieldPath(name), "expected a whole number from " + std::to_string(std::numeric_limits<int>::min()) +
+                                                  " to " + std::to_string(std::numeric_limits<int>::max()) + ", got " + NumberText(*j));
+        return;
+    }
+    v = static_cast<int>(wide);
 }
 
 void JsonReadArchive::Value(const char* name, long long& v) {
@@ -141,13 +172,15 @@ void JsonReadArchive::Value(const char* name, long long& v) {
     if (!j) return;
     long long wide = 0;
     if (wholeNumber(*j, wide)) v = wide;
+    else if (j->is_number()) m_report.Add(m_file, fieldPath(name), "expected a whole number within 64 bits, got " + NumberText(*j));
     else mismatch(name, "a whole number", *j);
 }
 
 void JsonReadArchive::Value(const char* name, float& v) {
     const json* j = lookup(name);
     if (!j) return;
-    if (j->is_number()) v = j->get<float>();
+    if (floatNumber(*j, v)) return;
+    if (j->is_number()) m_report.Add(m_file, fieldPath(name), "expected a number within the float range, got " + NumberText(*j));
     else mismatch(name, "a number", *j);
 }
 
@@ -176,15 +209,23 @@ bool JsonReadArchive::readNumbers(const char* name, const json* j, V& out, bool 
         m_report.Add(m_file, fieldPath(name), expected + ", got an array of " + std::to_string(j->size()));
         return false;
     }
+    V parsed{};
     for (std::size_t i = 0; i < j->size(); ++i) {
-        long long unused = 0;
         const json& e = (*j)[i];
-        if (whole ? wholeNumber(e, unused) : e.is_number()) continue;
-        m_report.Add(m_file, fieldPath(name), expected + ", element " + std::to_string(i) + " is " + KindOf(e));
+        long long wide = 0;
+        float number = 0;
+        bool inRange = whole ? wholeNumber(e, wide) && wide >= std::numeric_limits<int>::min() && wide <= std::numeric_limits<int>::max()
+                             : floatNumber(e, number);
+        if (inRange) {
+            parsed[static_cast<int>(i)] = whole ? static_cast<typename V::value_type>(wide) : static_cast<typename V::value_type>(number);
+            continue;
+        }
+        std::string what = !e.is_number() ? KindOf(e)
+                           : whole && !wholeNumber(e, wide) ? NumberText(e) + ", not a whole number"
+                                                            : NumberText(e) + ", out of range";
+        m_report.Add(m_file, fieldPath(name), expected + ", element " + std::to_string(i) + " is " + what);
         return false;
     }
-    V parsed{};
-    for (int i = 0; i < N; ++i) parsed[i] = (*j)[static_cast<std::size_t>(i)].template get<typename V::value_type>();
     out = parsed;
     return true;
 }
@@ -223,12 +264,11 @@ void JsonReadArchive::Value(const char* name, glm::quat& v) {
     if (!j) return;
     glm::vec3 euler;
     bool ok = j->is_array() && j->size() == 3;
-    for (std::size_t i = 0; ok && i < 3; ++i) ok = (*j)[i].is_number();
+    for (std::size_t i = 0; ok && i < 3; ++i) ok = floatNumber((*j)[i], euler[static_cast<int>(i)]);
     if (!ok) {
         mismatch(name, "Euler angles [x, y, z] in degrees", *j);
         return;
     }
-    for (int i = 0; i < 3; ++i) euler[i] = (*j)[static_cast<std::size_t>(i)].get<float>();
     v = math::EulerToQuat(euler);
 }
 

@@ -62,6 +62,10 @@ public:
 
     // "a string", "a number", "an array"... as used in the "expected X, got Y" messages.
     static std::string KindOf(const nlohmann::json& value);
+    // A number as written ("1e+300"), or the kind of a value that is not one.
+    static std::string NumberText(const nlohmann::json& value);
+    // A number a float can hold; false for anything else (the conversion would be undefined).
+    static bool ReadFloat(const nlohmann::json& value, float& out);
     // Appends one step to a JSON pointer, escaping '~' and '/'.
     static std::string JoinPath(const std::string& base, std::string_view key);
     // Registered content name of a type, or its C++ name.

@@ -108,7 +108,10 @@ private:
                 // A single number is a uniform scale.
                 auto s = t->find("scale");
                 bool uniform = s != t->end() && s->is_number();
-                if (uniform) scale = glm::vec3(s->get<float>());
+                float factor = 1.f;
+                if (uniform && JsonReadArchive::ReadFloat(*s, factor)) scale = glm::vec3(factor);
+                else if (uniform) m_report.Add(ctx.file, JsonReadArchive::JoinPath(tpath, "scale"),
+                                               "expected a number within the float range, got " + JsonReadArchive::NumberText(*s));
                 else ta("scale", scale);
                 ta.ReportUnknownFields(uniform ? std::initializer_list<std::string_view>{"scale"}
                                                : std::initializer_list<std::string_view>{});

@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentReport.h"
 #include "engine/content/JsonReadArchive.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/JsonWriteArchive.h"
 #include "engine/core/Log.h"
 #include "game/core/StorageManagerBase.h"
@@ -21,8 +22,9 @@ bool JsonSaver::load(std::string_view id, const Visit& visit) {
     std::string text;
     if (!m_StorageManager || !m_StorageManager->TryToGetString(id, text)) return false;
     // A damaged save must not stop the game: it reads as no save at all.
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    nlohmann::json parsed;
+    std::string error;
+    if (!engine::JsonText::Parse(text, parsed, error, /*comments=*/false) || !parsed.is_object()) {
         engine::Log::Error("JsonSaver: the save under '{0}' is not a JSON object and was ignored", id);
         return false;
     }

@@ -183,13 +183,13 @@ TEST(JsonReadArchiveTest, WrongKindsReportAndKeepTheValue) {
     };
     const Case cases[] = {
         {"m_Int", "ten", "expected a whole number, got a string"},
-        {"m_Int", 2.5, "expected a whole number, got a number"},
+        {"m_Int", 2.5, "expected a whole number, got 2.5"},
         {"m_Float", true, "expected a number, got a bool"},
         {"m_String", 3, "expected a string, got a number"},
         {"m_Bool", "yes", "expected a bool, got a string"},
         {"m_Vec3", json{1, 2}, "expected an array of 3 numbers, got an array of 2"},
         {"m_Vec3", "up", "expected an array of 3 numbers, got a string"},
-        {"m_IVec2", json{1.5, 2}, "expected an array of 2 whole numbers, element 0 is a number"},
+        {"m_IVec2", json{1.5, 2}, "expected an array of 2 whole numbers, element 0 is 1.5, not a whole number"},
         {"m_Vec2", json{1, nullptr}, "expected an array of 2 numbers, element 1 is null"},
         {"m_Rotation", json{{"x", 1}}, "expected Euler angles [x, y, z] in degrees, got an object"},
         {"m_Kind", "Tiny", "unknown name \"Tiny\""},
