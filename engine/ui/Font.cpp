@@ -158,13 +158,14 @@ std::string Font::FindFontFile(const std::string& fileName) {
 
 Font* Font::Letters() {
     static std::unique_ptr<Font> font = [] {
-        std::string path = FindFontFile("DejaVuSans-Bold.ttf");
-        for (const char* alt : {"DejaVuSans.ttf", "DejaVuSansCondensed-Bold.ttf", "DejaVuSerif-Bold.ttf", "Roboto-Bold.ttf"}) {
+        // The game's rounded letters first; DejaVu keeps texts readable on a machine without them.
+        std::string path = FindFontFile("Comfortaa-Bold.ttf");
+        for (const char* alt : {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf", "DejaVuSansCondensed-Bold.ttf", "DejaVuSerif-Bold.ttf", "Roboto-Bold.ttf"}) {
             if (!path.empty()) break;
             path = FindFontFile(alt);
         }
         if (path.empty()) {
-            Log::Warning("No DejaVu font was found; texts will not show.");
+            Log::Warning("No letter font (Comfortaa or DejaVu) was found; texts will not show.");
             return std::unique_ptr<Font>();
         }
         auto f = std::make_unique<Font>(path);
