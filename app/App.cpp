@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Assets.h"
@@ -216,10 +217,14 @@ bool App::startAutoplay() {
 
 void App::runFrames() {
     g_stopSignal = 0;
+    FrameStats stats;
     for (int frame = 0; !m_options.frames || frame < *m_options.frames; ++frame) {
         if (m_exitRequested || m_runtime->QuitRequested() || g_stopSignal) break;
+        if (m_options.frameStats) stats.BeginFrame();
         m_runtime->Step();
+        if (m_options.frameStats) stats.EndFrame();
     }
+    if (m_options.frameStats) std::printf("%s\n", stats.Report().c_str());
 }
 
 void App::finish() {

@@ -18,6 +18,7 @@ struct AppOptions {
     std::string contentDir;           // empty: the installed content
     std::optional<std::uint64_t> seed;
     bool checkContent = false;
+    bool frameStats = false;          // print min/median/p99/max frame CPU at exit
     bool help = false;
 };
 

@@ -88,6 +88,7 @@ const std::vector<Flag>& flags() {
              return n.has_value();
          },
          "a whole number, 0 or more"},
+        {"--frame-stats", "", [](AppOptions& o, std::string_view) { return o.frameStats = true; }, ""},
         {"--check-content", "", [](AppOptions& o, std::string_view) { return o.checkContent = true; }, ""},
         {"--help", "", [](AppOptions& o, std::string_view) { return o.help = true; }, ""},
     };
@@ -143,6 +144,7 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR        where the preference store lives (default: the platform's folder)\n"
            "  --content DIR         content root (default: the installed content)\n"
            "  --seed N              seed the random source\n"
+           "  --frame-stats         print min/median/p99/max CPU time of a frame when the run ends\n"
            "  --check-content       load every content file, run the authoring checks, report, exit\n"
            "  --help                print this text\n";
 }

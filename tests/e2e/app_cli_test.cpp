@@ -110,7 +110,7 @@ RunResult runGame(const std::vector<std::string>& args, const TempDir& dir, cons
 
 TEST(CommandLine, ReadsEveryFlagInBothForms) {
     auto r = CommandLine::Parse({"--frames", "120", "--autoplay=3", "--window", "1080x1920", "--data-dir", "/d", "--content=/c",
-                                 "--seed", "18446744073709551615", "--screenshot", "shot.png", "--check-content"});
+                                 "--seed", "18446744073709551615", "--screenshot", "shot.png", "--check-content", "--frame-stats"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -121,12 +121,14 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(r.options.seed, std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(r.options.screenshotFile, "shot.png");
     EXPECT_TRUE(r.options.checkContent);
+    EXPECT_TRUE(r.options.frameStats);
 
     auto defaults = CommandLine::Parse({});
     ASSERT_TRUE(defaults.ok);
     EXPECT_EQ(defaults.options.windowSize, glm::ivec2(540, 960));
     EXPECT_FALSE(defaults.options.frames.has_value());
     EXPECT_FALSE(defaults.options.seed.has_value());
+    EXPECT_FALSE(defaults.options.frameStats);
 
     auto later = CommandLine::Parse({"--headless", "--frames", "5", "--frames", "0"});
     ASSERT_TRUE(later.ok);
@@ -156,6 +158,7 @@ TEST(CommandLine, RejectsBadFlagsAndValuesNamingTheFlag) {
         {{"--seed", "-4"}, "--seed needs a whole number, 0 or more, not \"-4\""},
         {{"--data-dir="}, "--data-dir needs a folder, not \"\""},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--frame-stats=1"}, "--frame-stats takes no value"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; it cannot be used with --headless"},
     };
     for (const BadLine& c : cases) {
@@ -240,7 +243,7 @@ TEST(AppBinary, HelpPrintsTheUsageAndExitsWithZero) {
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.out.rfind("usage: tidytown", 0), 0u) << r.out;
     for (const char* flag : {"--headless", "--frames N", "--autoplay N", "--screenshot FILE", "--window WxH", "--data-dir DIR", "--content DIR",
-                             "--seed N", "--check-content"})
+                             "--seed N", "--check-content", "--frame-stats"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 
@@ -250,6 +253,17 @@ TEST(AppBinary, AHeadlessRunOfTheShippedContentEndsCleanly) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir.File("data/prefs.db")));
     EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+}
+
+TEST(AppBinary, FrameStatsPrintsOneSummaryOfTheFramesRun) {
+    TempDir dir;
+    RunResult r = runGame({"--headless", "--frames", "30", "--frame-stats", "--data-dir", dir.File("data")}, dir);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("Frame CPU over 30 frames: min "), std::string::npos) << r.out;
+    for (const char* part : {" ms, median ", " ms, p99 ", " ms, max "}) EXPECT_NE(r.out.find(part), std::string::npos) << r.out;
+
+    RunResult quiet = runGame({"--headless", "--frames", "30", "--data-dir", dir.File("data")}, dir);
+    EXPECT_EQ(quiet.out.find("Frame CPU"), std::string::npos) << quiet.out;
 }
 
 TEST(AppBinary, AMissingContentFolderIsOneClearErrorAndExitTwo) {
