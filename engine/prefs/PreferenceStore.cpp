@@ -124,6 +124,11 @@ PreferenceStore::PreferenceStore(const std::string& directory) {
 }
 
 PreferenceStore::~PreferenceStore() {
+    // A batch left open by a caller that never ended it still keeps its writes.
+    if (m_batchDepth > 0) {
+        m_batchDepth = 1;
+        EndBatch();
+    }
     closeDatabase();
     std::erase(liveStores(), this);
 }
@@ -316,8 +321,28 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return lookup(key);
 }
 
+void PreferenceStore::BeginBatch() {
+    if (m_batchDepth++ > 0 || !m_db) return;
+    // IMMEDIATE takes the write lock now, so the commit at the end cannot meet a busy reader-turned-writer.
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    m_batchOpen = rc == SQLITE_OK;
+    if (!m_batchOpen) Log::Error("Preference store could not start a batch: {0}; its writes commit one by one", sqlite3_errmsg(m_db));
+}
+
+void PreferenceStore::EndBatch() {
+    if (m_batchDepth == 0) {
+        Log::Error("Preference store: a batch was ended that was never begun");
+        return;
+    }
+    if (--m_batchDepth > 0 || !m_batchOpen) return;
+    m_batchOpen = false;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    Log::Error("Preference store could not commit a batch: {0}; none of its writes were kept", sqlite3_errmsg(m_db));
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void PreferenceStore::runWrite(sqlite3_stmt* statement, std::string_view key) const {
-    // Outside an explicit transaction each statement commits (and syncs) before step returns.
+    // Outside a batch each statement commits (and syncs) before step returns.
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) Log::Error("Preference store could not write {0}: {1}", key, sqlite3_errmsg(m_db));
 }

@@ -10,6 +10,8 @@ namespace engine {
 // The persistent key-value store: integers, floats and strings by key, kept in `<dir>/prefs.db`
 // (SQLite, WAL journal, synchronous=FULL). Every write is its own transaction, committed and
 // synced before the call returns, so nothing needs saving and a killed process loses nothing.
+// Writes that belong together go inside a batch (BeginBatch/EndBatch, or a PreferenceBatch):
+// they reach the disk in one transaction, all of them or none.
 // An unreadable store file is moved aside and a fresh one started; a folder that cannot hold a
 // store gives a store in memory. The most recently constructed live store is the current one
 // (what the `Prefs` facade reads); destroying it makes the one before current again.
@@ -43,6 +45,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Batches nest; the outermost EndBatch commits every write made since its BeginBatch.
+    void BeginBatch();
+    void EndBatch();
+    bool InBatch() const { return m_batchDepth > 0; }
+
 private:
     enum class OpenResult { Ok, Unreadable, CannotOpen };
 
@@ -62,6 +69,9 @@ private:
     sqlite3_stmt* m_deleteAll = nullptr;
     std::string m_filePath;
     bool m_persistent = false;
+    int m_batchDepth = 0;
+    // False when the outermost BeginBatch could not open a transaction (writes then commit one by one).
+    bool m_batchOpen = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include "engine/prefs/PreferenceBatch.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ui/GameTransition.h"
 #include "game/ui/PopupManager.h"
@@ -62,6 +63,9 @@ void GameManager::StartLevel() {
 }
 
 void GameManager::LevelCompleted() {
+    // The win marker, the win's coins (stored by the popup as it opens) and the next level number
+    // reach the disk together or not at all.
+    engine::PreferenceBatch win;
     engine::Prefs::SetInt("FirstOpeningAfterCompletion", 1);
     onLevelCompleted.Invoke();
     // The popup is enabled inside this call, so its title still shows the number just won.

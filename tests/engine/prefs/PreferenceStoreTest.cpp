@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceBatch.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 
@@ -180,8 +181,11 @@ TEST(PreferenceStore, EachWriteIsCommittedBeforeItReturns) {
     EXPECT_EQ(mode, "wal");
 }
 
-TEST(PreferenceStore, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
-    TempDir dir;
+namespace {
+
+// Runs `writes` on a store in `dir` in a child process and SIGKILLs the child once they returned
+// (or earlier, when `writes` calls the kill function it is handed).
+void killChildAfter(const TempDir& dir, const std::function<void(PreferenceStore&, const std::function<void()>&)>& writes) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
@@ -191,13 +195,14 @@ TEST(PreferenceStore, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
         Log::SetPrinting(false);
         PreferenceStore store(dir.Path());
         if (!store.IsPersistent()) _exit(3);
-        store.SetInt("LevelSaving", 12);
-        store.SetString("TakenStage", "stage two");
-        store.SetInt("Coin", 4321);
-        // Tell the parent the last write returned, then wait to be killed mid-life.
-        char done = 1;
-        if (write(ready[1], &done, 1) != 1) _exit(4);
-        for (;;) pause();
+        // Tells the parent to kill now, then waits to be killed mid-life.
+        auto killMeNow = [&] {
+            char done = 1;
+            if (write(ready[1], &done, 1) != 1) _exit(4);
+            for (;;) pause();
+        };
+        writes(store, killMeNow);
+        killMeNow();
     }
     close(ready[1]);
     char done = 0;
@@ -207,6 +212,17 @@ TEST(PreferenceStore, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+}  // namespace
+
+TEST(PreferenceStore, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
+    TempDir dir;
+    killChildAfter(dir, [](PreferenceStore& store, const std::function<void()>&) {
+        store.SetInt("LevelSaving", 12);
+        store.SetString("TakenStage", "stage two");
+        store.SetInt("Coin", 4321);
+    });
 
     Log::Capture capture;
     PreferenceStore store(dir.Path());
@@ -215,6 +231,50 @@ TEST(PreferenceStore, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
     EXPECT_EQ(store.GetString("TakenStage", ""), "stage two");
     EXPECT_EQ(store.GetInt("Coin", 0), 4321);
     EXPECT_EQ(capture.Count(LogLevel::Warning) + capture.Count(LogLevel::Error), 0u);
+}
+
+TEST(PreferenceStore, ABatchKilledBeforeItEndsLeavesNoneOfItsWrites) {
+    TempDir dir;
+    killChildAfter(dir, [](PreferenceStore& store, const std::function<void()>& killMeNow) {
+        store.SetInt("LevelSaving", 4);
+        store.SetInt("Coin", 300);
+        engine::PreferenceBatch win(store);
+        store.SetInt("LevelSaving", 5);
+        store.SetInt("FirstOpeningAfterCompletion", 1);
+        store.SetInt("Coin", 400);
+        killMeNow();
+    });
+
+    Log::Capture capture;
+    PreferenceStore store(dir.Path());
+    // The state before the batch, whole: not the level without its coins.
+    EXPECT_EQ(store.GetInt("LevelSaving", 0), 4);
+    EXPECT_EQ(store.GetInt("Coin", 0), 300);
+    EXPECT_FALSE(store.HasKey("FirstOpeningAfterCompletion"));
+    EXPECT_EQ(capture.Count(LogLevel::Warning) + capture.Count(LogLevel::Error), 0u);
+}
+
+TEST(PreferenceStore, ABatchIsCommittedWholeWhenTheOutermostOneEnds) {
+    TempDir dir;
+    PreferenceStore writer(dir.Path());
+    PreferenceStore reader(dir.Path());
+    {
+        engine::PreferenceBatch outer(writer);
+        writer.SetInt("LevelSaving", 2);
+        {
+            engine::PreferenceBatch inner(writer);
+            writer.SetInt("Coin", 100);
+            writer.DeleteKey("TakenStage");
+        }
+        // The inner end commits nothing: the batch is still open.
+        EXPECT_FALSE(reader.HasKey("Coin"));
+        EXPECT_FALSE(reader.HasKey("LevelSaving"));
+        // The writer reads its own batch.
+        EXPECT_EQ(writer.GetInt("Coin", 0), 100);
+    }
+    EXPECT_EQ(reader.GetInt("LevelSaving", 0), 2);
+    EXPECT_EQ(reader.GetInt("Coin", 0), 100);
+    EXPECT_FALSE(writer.InBatch());
 }
 
 // Each case leaves a prefs.db in the folder that must not be read as a preference store.
