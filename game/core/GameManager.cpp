@@ -74,7 +74,8 @@ void GameManager::LevelCompleted() {
     m_LevelSaver->AddLevelAndSave();
 }
 
-void GameManager::LevelFailed() {
+void GameManager::LevelFailed(std::string reason) {
+    m_FailReason = std::move(reason);
     if (auto* popup = Ui::PopupManager::Instance()->GetPopup<Ui::Popup_LevelFailed>()) popup->Open();
     onLevelFailed.Invoke();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
@@ -30,7 +31,9 @@ public:
     void PreviousLevel();
     void StartLevel();
     void LevelCompleted();
-    void LevelFailed();
+    // `reason` is the failure popup's line saying why ("Time's up!"); empty shows none.
+    void LevelFailed(std::string reason = {});
+    const std::string& FailReason() const { return m_FailReason; }
     virtual void LevelContinued();
     // 0 between the manager's creation and the first load.
     int CurrentLevel();
@@ -45,6 +48,7 @@ private:
     void announceLevel();
 
     std::unique_ptr<LevelSaver> m_LevelSaver;
+    std::string m_FailReason;
 };
 
 }  // namespace SDK

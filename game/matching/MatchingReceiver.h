@@ -17,6 +17,7 @@ class MatchingReceiver : public MatchingReceiverBase {
 public:
     // The kind this receiver takes; none until the first entity arrives.
     const MatchingConfigType* MatchingConfig() const { return m_MatchingConfig; }
+    const engine::Asset* KindAsset() const override { return m_MatchingConfig; }
 
     // Hiding a receiver hides every entity placed in it first.
     void disableAndIvokeOnHidden() override {

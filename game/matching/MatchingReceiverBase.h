@@ -30,6 +30,8 @@ public:
     virtual float m_TimeToThrowBack() const { return 1.f; }
 
     const std::vector<engine::Handle<Spot>>& Spots() const { return m_Spots; }
+    // The kind this receiver took from its first entity; null while it has none.
+    virtual const engine::Asset* KindAsset() const { return nullptr; }
 
     // Hides every entity placed in a taken spot that is still in play.
     virtual void hideAllTakenSpots();

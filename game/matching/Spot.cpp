@@ -52,6 +52,11 @@ void Spot::WaitAndThrowBack(float waitingTime) {
     }
 }
 
+std::vector<MatchingEntityBase*> Spot::PlacedNow() const {
+    if (!IsTaken()) return {};
+    return {m_PlacedEntity.Get()};
+}
+
 bool Spot::TryToGetEntity(MatchingEntityBase*& entity) const {
     entity = m_PlacedEntity.Get();
     return IsTaken();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/content/Asset.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Component.h"
@@ -28,6 +30,9 @@ public:
     // Throws the placed entity back after `waitingTime` seconds of unscaled time (at once if 0).
     void WaitAndThrowBack(float waitingTime);
     bool TryToGetEntity(MatchingEntityBase*& entity) const;
+    // How many entities the spot seats, and every entity placed there now, right or wrong.
+    virtual int Capacity() const { return 1; }
+    virtual std::vector<MatchingEntityBase*> PlacedNow() const;
 
 protected:
     virtual void updateEntityTransform();

@@ -15,9 +15,12 @@ public:
     void OnEnable() override;
 
     const std::vector<engine::Handle<engine::ui::Text>>& LevelTitles() const { return m_LevelTitles; }
+    // The line under the title saying why the level was lost; hidden when no reason was given.
+    engine::ui::Text* Reason() const { return m_Reason.Get(); }
 
 protected:
     std::vector<engine::Handle<engine::ui::Text>> m_LevelTitles;
+    engine::Handle<engine::ui::Text> m_Reason;
 };
 
 }  // namespace SDK::Ui

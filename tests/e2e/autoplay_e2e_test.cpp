@@ -205,9 +205,9 @@ struct Outcome {
 
 TEST(AutoplayE2e, ALevelThatCannotBeWonEndsTheRunAsALossNamingWhy) {
     const Outcome cases[] = {
-        {"more boxes than the items can fill: only the watchdog ends it",
+        {"more boxes than the items can fill: the level ends as soon as it cannot be won",
          [](json& level, const std::filesystem::path&) { level["/components/0/m_NeededBoxAmount"_json_pointer] = 3; }, "level 1 (item-box) failed\n",
-         "it took more than 300 s of game time"},
+         "the level showed its failure popup"},
         {"a one-second timer runs out before the first box is full",
          [](json& level, const std::filesystem::path&) { level["/components/0/m_PlayingTime"_json_pointer] = 1; }, "level 1 (item-box) failed\n",
          "the level showed its failure popup"},

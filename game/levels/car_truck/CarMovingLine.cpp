@@ -12,16 +12,21 @@ namespace GameplayLogic::Matching::CarTruckMatching {
 
 void CarMovingLine::OnEnable() {
     m_CarMovingTime = m_CarMovingTimeRange.GetRandom();
-    SDK::GameManager::onLevelStarted.Add(this, &CarMovingLine::spawn);
+    SDK::GameManager::onLevelStarted.Add(this, &CarMovingLine::startSpawning);
     SDK::GameManager::onLevelCompleted.Add(this, &CarMovingLine::stopSpawning);
     SDK::GameManager::onLevelFailed.Add(this, &CarMovingLine::stopSpawning);
 }
 
 void CarMovingLine::OnDisable() {
-    SDK::GameManager::onLevelStarted.Remove(this, &CarMovingLine::spawn);
+    SDK::GameManager::onLevelStarted.Remove(this, &CarMovingLine::startSpawning);
     SDK::GameManager::onLevelCompleted.Remove(this, &CarMovingLine::stopSpawning);
     SDK::GameManager::onLevelFailed.Remove(this, &CarMovingLine::stopSpawning);
     stopSpawning();
+}
+
+void CarMovingLine::startSpawning() {
+    stopSpawning();
+    spawn();
 }
 
 void CarMovingLine::spawn() {

@@ -4,12 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/matching/DataRange.h"
+#include "game/matching/IEntitySupply.h"
 
 namespace GameplayLogic::Matching::CarTruckMatching {
 
 // A lane: from level start it sends cars of random colours from its position along its forward
 // axis, all at one speed per play, with random pauses between them.
-class CarMovingLine : public engine::Behaviour {
+class CarMovingLine : public engine::Behaviour, public IEntitySupply {
     TT_TYPE(CarMovingLine)
 public:
     void Serialize(engine::Archive& a) override {
@@ -24,8 +25,11 @@ public:
     float CarMovingTime() const { return m_CarMovingTime; }
     float MovingDistance() const { return m_MovingDistance; }
     bool IsSpawning() const { return static_cast<bool>(m_SpawnTween); }
+    bool IsSupplying() const override { return IsSpawning(); }
 
 private:
+    // One chain per level start, whatever started it before.
+    void startSpawning();
     void spawn();
     void stopSpawning();
 

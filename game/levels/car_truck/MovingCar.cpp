@@ -106,7 +106,11 @@ void MovingCar::ThrowBack() {
         node->SetPosition(GetNode()->Position());
         explosion->Play();
     }
+    const CarTruckMatchingConfig* colour = m_Config;
+    const bool parked = !m_HideOnMovingBack;
     Hide();
+    // Announced after the hide, so the car's own parking place counts as free again.
+    if (parked && onParkedCarBlownOff.HasSubscribers()) onParkedCarBlownOff.Invoke(colour);
 }
 
 void MovingCar::setLayer(int layer) {

@@ -3,6 +3,7 @@
 
 #include "engine/content/Archive.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/Event.h"
 #include "game/levels/car_truck/CarTruckMatchingConfig.h"
 #include "game/matching/MatchingEntity.h"
 
@@ -23,6 +24,8 @@ class MovingCar : public MatchingEntity<CarTruckMatchingConfig> {
 public:
     // Seconds of the rush back to the starting point.
     static constexpr float k_MoveBackTime = 0.25f;
+    // A parked car blown off a truck, with its colour: a spawner parks a new one so none is lost.
+    static inline engine::Event<const CarTruckMatchingConfig*> onParkedCarBlownOff;
 
     void Serialize(engine::Archive& a) override;
     // "Visual", the wheel rotator and "ExplosionVFX".

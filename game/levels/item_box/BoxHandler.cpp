@@ -1,5 +1,7 @@
 #include "game/levels/item_box/BoxHandler.h"
 
+#include <algorithm>
+
 #include "game/core/GameManager.h"
 #include "game/levels/item_box/Box.h"
 #include "game/levels/item_box/PusherHandler.h"
@@ -34,6 +36,22 @@ void BoxHandler::Init(int neededAmount, int boxCapacity) {
     m_BoxCapacity = boxCapacity;
     GetNode()->SetActive(true);
     spawn();
+}
+
+Winnability BoxHandler::Outlook() const {
+    Winnability outlook;
+    int toCome = m_NeededAmount;
+    if (Box* box = m_CurrentBox.Get()) {
+        const Winnability::Receiver state = receiverState(*box);
+        if (state.filled < state.capacity) {
+            outlook.Waiting.push_back(state);
+            --toCome;
+        }
+    }
+    outlook.ToCome = std::max(0, toCome);
+    outlook.ToComeCapacity = m_BoxCapacity;
+    addFreeEntities(outlook);
+    return outlook;
 }
 
 void BoxHandler::spawn() {

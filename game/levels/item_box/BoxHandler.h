@@ -17,6 +17,8 @@ public:
 
     engine::ui::Sprite* m_Icon() const override;
     int WinAmount() const override { return m_NeededAmount; }
+    // The box in play waits; the other boxes still needed come empty, as large.
+    Winnability Outlook() const override;
 
     void setRefs() override;
     void OnEnable() override;

@@ -23,6 +23,13 @@ int BoxSpot::PlacedCount() const {
     return count;
 }
 
+std::vector<MatchingEntityBase*> BoxSpot::PlacedNow() const {
+    std::vector<MatchingEntityBase*> placed;
+    for (const auto& entity : m_PlacedEntities)
+        if (entity && !entity->IsDestroyRequested()) placed.push_back(entity.Get());
+    return placed;
+}
+
 bool BoxSpot::IsTaken() const { return PlacedCount() >= m_NeededAmount; }
 
 bool BoxSpot::IsTakenByKind(const engine::Asset* kind) const {

@@ -36,6 +36,8 @@ public:
     void WaitAndThrowBack(MatchingEntityBase* entity, float waitingTime);
 
     int NeededAmount() const { return m_NeededAmount; }
+    int Capacity() const override { return m_NeededAmount; }
+    std::vector<MatchingEntityBase*> PlacedNow() const override;
     float PlacingRadius() const { return m_PlacingRadius; }
     int PlacedCount() const;
     const std::vector<engine::Handle<MatchingEntityBase>>& PlacedEntities() const { return m_PlacedEntities; }

@@ -1,5 +1,7 @@
 #include "game/levels/vehicles/QueueVehicleHandler.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/tween/DelayedCall.h"
@@ -48,6 +50,24 @@ void QueueVehicleHandler::setupTargetPoint() {
         spawn->SetPosition(m_TargetPointData.Position);
         spawn->SetEulerAngles(m_TargetPointData.Rotation);
     }
+}
+
+Winnability QueueVehicleHandler::Outlook() const {
+    Winnability outlook;
+    int toCome = m_NeededAmount - m_CompletedCarsAmount;
+    int capacity = 0;
+    if (MatchingReceiverBase* receiver = m_CurrentCar.Get()) {
+        const Winnability::Receiver state = receiverState(*receiver);
+        capacity = state.capacity;
+        if (!receiver->IsHidden() && state.filled < state.capacity) {
+            outlook.Waiting.push_back(state);
+            --toCome;
+        }
+    }
+    outlook.ToCome = std::max(0, toCome);
+    outlook.ToComeCapacity = capacity;
+    addFreeEntities(outlook);
+    return outlook;
 }
 
 IVehicular* QueueVehicleHandler::CurrentCar() const { return dynamic_cast<IVehicular*>(m_CurrentCar.Get()); }

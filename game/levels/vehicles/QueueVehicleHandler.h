@@ -21,6 +21,8 @@ public:
     }
 
     int WinAmount() const override { return m_NeededAmount; }
+    // The vehicle at the stop waits; the rest of the needed ones are still to come, as large.
+    Winnability Outlook() const override;
 
     // "SpawnPoint" among the descendants.
     void setRefs() override;

@@ -29,6 +29,18 @@ std::vector<IVehicular*> SimpleVehicleHandler::Cars() const {
     return cars;
 }
 
+Winnability SimpleVehicleHandler::Outlook() const {
+    Winnability outlook;
+    for (const PlacedCar& car : m_Cars) {
+        MatchingReceiverBase* receiver = car.receiver.Get();
+        if (!receiver || receiver->IsHidden()) continue;
+        const Winnability::Receiver state = receiverState(*receiver);
+        if (state.filled < state.capacity) outlook.Waiting.push_back(state);
+    }
+    addFreeEntities(outlook);
+    return outlook;
+}
+
 void SimpleVehicleHandler::spawn() {
     unsubscribeAll();
     m_Started = false;

@@ -16,6 +16,8 @@ public:
     }
 
     int WinAmount() const override { return static_cast<int>(m_Cars.size()); }
+    // Every placed vehicle that has not left full waits, painted or not.
+    Winnability Outlook() const override;
 
     void OnEnable() override;
     void OnDisable() override;

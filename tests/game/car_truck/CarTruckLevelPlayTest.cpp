@@ -79,8 +79,10 @@ TEST(CarTruckLevelPlay, WrongColourCarExplodesOffTheTruck) {
     world.DropOn(wrong, truck);
     world.Seconds(0.5f);
     EXPECT_TRUE(wrong->GetNode()->ActiveInHierarchy()) << "it waits on the truck first";
+    engine::Node* seat = wrong->GetNode()->Parent();
     world.Seconds(0.7f);
-    EXPECT_FALSE(wrong->GetNode()->ActiveInHierarchy()) << "then it is blown off";
+    // Blown off: gone from the truck (its pooled car may come back at once as the replacement).
+    EXPECT_TRUE(!wrong->GetNode()->ActiveInHierarchy() || wrong->GetNode()->Parent() != seat) << "then it is blown off";
     ASSERT_NE(wrong->ExplosionVFX(), nullptr);
     EXPECT_TRUE(wrong->ExplosionVFX()->IsPlaying() || wrong->ExplosionVFX()->GetNode()->Parent() == nullptr);
     EXPECT_EQ(truck->MatchingConfig(), first->Config());
