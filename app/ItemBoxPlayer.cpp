@@ -1,11 +1,16 @@
 #include "app/ItemBoxPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <vector>
 
 #include "app/AutoplayFinger.h"
+#include "app/ReceiverPlan.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -79,16 +84,22 @@ bool ItemBoxPlayer::freeItem(Item& item) const {
 const ItemBoxPlayer::Config* ItemBoxPlayer::wantedKind(const Box& box) {
     if (const Config* kind = box.MatchingConfig()) return kind;
     ItemBoxMatchingLevel* level = m_level.Get();
-    if (!level || !level->GetItemSpawner()) return nullptr;
+    if (!level || !level->GetItemSpawner() || !box.GetBoxSpot()) return nullptr;
     std::map<const Config*, int> freeCount;
+    std::vector<const ReceiverPlan::Entity*> inPlay;
     for (const auto& handle : level->GetItemSpawner()->Items())
-        if (Item* item = handle.Get(); item && freeItem(*item)) ++freeCount[item->Config()];
+        if (Item* item = handle.Get(); item && item->IsActiveAndEnabled() && !item->IsHidden()) {
+            inPlay.push_back(item);
+            if (freeItem(*item)) ++freeCount[item->Config()];
+        }
+    // Only a kind with enough items left to fill the box, so no box is left short at the end.
+    ReceiverPlan plan = ReceiverPlan::Of(inPlay, {});
     const Config* best = nullptr;
     int bestCount = 0;
     // Level order breaks ties, so the same heap is always sorted the same way.
     for (const Config* kind : level->Configs()) {
         auto it = freeCount.find(kind);
-        if (it != freeCount.end() && it->second > bestCount) {
+        if (it != freeCount.end() && it->second > bestCount && plan.LeftOver(kind) >= box.GetBoxSpot()->NeededAmount()) {
             best = kind;
             bestCount = it->second;
         }
@@ -96,12 +107,42 @@ const ItemBoxPlayer::Config* ItemBoxPlayer::wantedKind(const Box& box) {
     return best;
 }
 
+std::vector<glm::vec2> ItemBoxPlayer::pressCandidates(const engine::Camera& camera, Item& item) const {
+    std::vector<glm::vec2> points;
+    glm::vec3 centre = camera.WorldToScreenPoint(item.GetNode()->Position());
+    if (onScreen(centre))
+        for (glm::vec2 offset : k_PressOffsets) points.push_back(glm::vec2(centre) + offset);
+    // An item half past the screen's edge still shows a part a finger can press: points over
+    // the part of its bounds that is on screen, nearest the centre first.
+    auto* collider = item.GetNode()->GetComponent<engine::Collider>();
+    engine::Platform* platform = engine::Platform::Current();
+    glm::vec3 min, max;
+    if (!collider || !platform || !collider->GetWorldBounds(min, max)) return points;
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        glm::vec3 world((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+        glm::vec3 screen = camera.WorldToScreenPoint(world);
+        if (screen.z <= 0.f) return points;
+        low = glm::min(low, glm::vec2(screen));
+        high = glm::max(high, glm::vec2(screen));
+    }
+    const glm::vec2 size = platform->ScreenSize();
+    low = glm::max(low, glm::vec2(k_EdgeInset));
+    high = glm::min(high, size - glm::vec2(k_EdgeInset));
+    if (low.x > high.x || low.y > high.y) return points;
+    std::vector<glm::vec2> grid;
+    for (int i = 0; i < k_BoundsSteps; ++i)
+        for (int j = 0; j < k_BoundsSteps; ++j)
+            grid.push_back(glm::mix(low, high, glm::vec2((i + 0.5f) / k_BoundsSteps, (j + 0.5f) / k_BoundsSteps)));
+    const glm::vec2 aim(centre);
+    std::sort(grid.begin(), grid.end(), [&](glm::vec2 a, glm::vec2 b) { return glm::distance(a, aim) < glm::distance(b, aim); });
+    points.insert(points.end(), grid.begin(), grid.end());
+    return points;
+}
+
 bool ItemBoxPlayer::pressPoint(const engine::Camera& camera, Item& item, glm::vec2& point, Item*& onTop) const {
     const auto& input = item.InputData();
-    glm::vec3 centre = camera.WorldToScreenPoint(item.GetNode()->Position());
-    if (!onScreen(centre)) return false;
-    for (glm::vec2 offset : k_PressOffsets) {
-        glm::vec2 candidate = glm::vec2(centre) + offset;
+    for (glm::vec2 candidate : pressCandidates(camera, item)) {
         engine::RaycastHit hit;
         // The press ray sees the interactable layer only and takes the nearest thing on it.
         if (!engine::Physics::Raycast(camera.ScreenPointToRay(candidate), hit, input.CheckingDistance, input.Interactable.LayerMask)) continue;
@@ -195,6 +236,26 @@ void ItemBoxPlayer::Play(Level& level, AutoplayFinger& finger) {
     finger.Drag(from, aside);
     ++m_asideCount;
     m_waitFrames = AutoplayFinger::k_DragMoveFrames + k_AfterDropFrames;
+}
+
+bool ItemBoxPlayer::PlayWrong(Level& level, AutoplayFinger& finger) {
+    ItemBoxMatchingLevel* itemLevel = m_level.Get();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!itemLevel || itemLevel != &level || !camera || !itemLevel->GetItemSpawner()) return false;
+    Box* box = openBox();
+    glm::vec2 to;
+    if (!box || !box->MatchingConfig() || !dropPoint(*camera, *box, to)) return false;
+    for (const auto& handle : itemLevel->GetItemSpawner()->Items()) {
+        Item* item = handle.Get();
+        if (!item || item->Config() == box->MatchingConfig() || !freeItem(*item) || !wasSlow(item->GetNode())) continue;
+        glm::vec2 from;
+        Item* unused = nullptr;
+        if (!pressPoint(*camera, *item, from, unused)) continue;
+        finger.Drag(from, to);
+        m_waitFrames = AutoplayFinger::k_DragMoveFrames + k_AfterDropFrames;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -22,8 +23,9 @@ namespace app {
 
 // Plays an item-box level the way a person does: waits for the heap and the open box to settle,
 // picks the kind the box collects (or, for an empty box, the kind with the most items lying
-// free), presses on an item of that kind that is not covered by another, and drags it into
-// the box. An item of the wanted kind buried under others is uncovered by moving the one on
+// free among those with enough items left to fill it), presses on an item of that kind that is
+// not covered by another (on the part of it that shows, when it lies half past the screen's
+// edge), and drags it into the box. An item of the wanted kind buried under others is uncovered by moving the one on
 // top aside first.
 class ItemBoxPlayer : public LevelPlayer {
 public:
@@ -35,6 +37,10 @@ public:
     static constexpr float k_SlowDistance = 0.03f;
     // Frames to watch after a drop before the next gesture, so the item lands first.
     static constexpr int k_AfterDropFrames = 6;
+    // Pixels inside the screen's edge where a finger can still press.
+    static constexpr float k_EdgeInset = 2.f;
+    // Points per side of the grid tried over an item's on-screen bounds.
+    static constexpr int k_BoundsSteps = 5;
 
     explicit ItemBoxPlayer(GameplayLogic::Matching::ItemBoxMatching::ItemBoxMatchingLevel& level);
 
@@ -42,6 +48,7 @@ public:
 
     const char* KindName() const override { return "item-box"; }
     void Play(Level& level, AutoplayFinger& finger) override;
+    bool PlayWrong(Level& level, AutoplayFinger& finger) override;
 
 private:
     using Box = GameplayLogic::Matching::ItemBoxMatching::Box;
@@ -64,6 +71,8 @@ private:
     bool freeItem(Item& item) const;
     // The kind to collect now: the box's kind, or for an empty box the kind with most free items.
     const Config* wantedKind(const Box& box);
+    // Points to try pressing on `item`: around its centre when on screen, then over its bounds' visible part.
+    std::vector<glm::vec2> pressCandidates(const engine::Camera& camera, Item& item) const;
     // A screen point on `item` where a press picks up this very item, or false when covered.
     bool pressPoint(const engine::Camera& camera, Item& item, glm::vec2& point, Item*& onTop) const;
     // A screen point over the box where a release hands the item to this very box.
