@@ -56,6 +56,16 @@ void Animator::restart() {
     m_current = m_Controller->DefaultStateIndex();
 }
 
+void Animator::Restart() {
+    restart();
+    for (const Binding& b : m_bindings)
+        if (Node* n = b.node.Get()) {
+            n->SetLocalPosition(b.restPosition);
+            n->SetLocalRotation(b.restRotation);
+            n->SetLocalScale(b.restScale);
+        }
+}
+
 void Animator::Rebind() {
     m_bindings.clear();
     m_bindingByPath.clear();

@@ -43,6 +43,10 @@ public:
     // The clip the current state plays now (variant clips follow their index parameter).
     const AnimationClip* CurrentClip() const;
 
+    // Starts over: the default state, every parameter at its default, triggers cleared, and the
+    // animated nodes back in the pose they had before the first clip moved them.
+    void Restart();
+
     // Runs transitions and applies the pose for `dt` seconds (the animation system calls it).
     void Advance(float dt);
     // Forgets the bound nodes (after the hierarchy under the animator changed).

@@ -24,6 +24,7 @@ void MeshParams::Serialize(Archive& a) {
     a("rings", rings);
     a("flat", flat);
     a("offset", offset);
+    a("scale", scale);
     a("rotation", rotation);
     a("submesh", submesh);
 }
@@ -188,6 +189,11 @@ void buildPrimitive(Builder& b, const MeshParams& p) {
         case MeshPrimitive::Sphere:
             appendArc(prof, 0.f, r, -kPi / 2.f, kPi / 2.f, rings, 0.f, 1.f);
             break;
+        case MeshPrimitive::Dome:
+            // The upper half of a sphere closed by a flat disc at y = 0 (caps, hat crowns, seat backs).
+            prof = {{0.f, 0.f, {0, -1}, 0.f}, {r, 0.f, {0, -1}, 0.f}};
+            appendArc(prof, 0.f, r, 0.f, kPi / 2.f, std::max(2, rings / 2), 0.f, 1.f);
+            break;
         case MeshPrimitive::Capsule: {
             float half = std::max(0.f, h * 0.5f - r);
             int capSteps = std::max(2, rings / 2);
@@ -262,9 +268,10 @@ void Mesh::appendPrimitive(const MeshParams& p) {
     buildPrimitive(b, p);
     if (p.flat && p.primitive != MeshPrimitive::Box && p.primitive != MeshPrimitive::Plane) makeFlat(b);
     glm::quat q = math::EulerToQuat(p.rotation);
+    const glm::vec3 scale = glm::max(glm::abs(p.scale), glm::vec3(1e-4f));
     for (auto& v : b.vertices) {
-        v.position = q * v.position + p.offset;
-        v.normal = glm::normalize(q * v.normal);
+        v.position = q * (v.position * scale) + p.offset;
+        v.normal = glm::normalize(q * (v.normal / scale));
     }
     // Indices of one submesh stay contiguous: insert the new triangles at the end of theirs.
     int slot = std::clamp(p.submesh, 0, 63);

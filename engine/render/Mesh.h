@@ -27,14 +27,14 @@ struct SubMesh {
     std::uint32_t indexCount = 0;
 };
 
-enum class MeshPrimitive { Box, RoundedBox, Sphere, Capsule, Cylinder, Cone, Torus, Plane };
+enum class MeshPrimitive { Box, RoundedBox, Sphere, Capsule, Cylinder, Cone, Torus, Plane, Dome };
 
 // Parameters of one procedural primitive. Content writes them as the fields of a Mesh asset,
 // or as the elements of its "parts" list to build one mesh out of several primitives.
 struct MeshParams {
     MeshPrimitive primitive = MeshPrimitive::Box;
     glm::vec3 size{1.f};          // box, rounded box: full extents; plane: x and z
-    float radius = 0.5f;          // sphere, capsule, cylinder, cone: radius; torus: ring radius
+    float radius = 0.5f;          // sphere, dome, capsule, cylinder, cone: radius; torus: ring radius
     float height = 1.f;           // capsule (total, caps included), cylinder, cone
     float cornerRadius = 0.1f;    // rounded box
     float tubeRadius = 0.15f;     // torus
@@ -42,6 +42,7 @@ struct MeshParams {
     int rings = 12;               // along the axis (sphere, capsule caps, torus tube, rounded corners)
     bool flat = false;            // faceted normals instead of smooth ones
     glm::vec3 offset{0.f};        // moves the generated vertices (pivot placement)
+    glm::vec3 scale{1.f};         // stretches the generated vertices before they turn (ovals, squat domes)
     glm::vec3 rotation{0.f};      // Euler degrees applied to the generated vertices
     int submesh = 0;              // which material slot a part goes to
 
@@ -105,4 +106,5 @@ private:
 TT_ENUM(engine::MeshPrimitive, {engine::MeshPrimitive::Box, "box"}, {engine::MeshPrimitive::RoundedBox, "roundedBox"},
         {engine::MeshPrimitive::Sphere, "sphere"}, {engine::MeshPrimitive::Capsule, "capsule"},
         {engine::MeshPrimitive::Cylinder, "cylinder"}, {engine::MeshPrimitive::Cone, "cone"},
-        {engine::MeshPrimitive::Torus, "torus"}, {engine::MeshPrimitive::Plane, "plane"})
+        {engine::MeshPrimitive::Torus, "torus"}, {engine::MeshPrimitive::Plane, "plane"},
+        {engine::MeshPrimitive::Dome, "dome"})

@@ -63,6 +63,10 @@ void AnimatorWrapper::SetFallingState(bool isFalling) {
     animator->SetTrigger(isFalling ? k_Falling : k_Idle);
 }
 
+void AnimatorWrapper::Restart() {
+    if (engine::Animator* animator = m_Animator.Get()) animator->Restart();
+}
+
 void AnimatorWrapper::Sit() {
     if (engine::Animator* animator = m_Animator.Get()) animator->SetTrigger(k_Sitting);
 }

@@ -32,6 +32,8 @@ public:
     void SetFallingState(bool isFalling);
     void Sit();
     bool isDefaultAnimatorController() const;
+    // A character coming on stage starts from the default state and pose, whatever it did before.
+    void Restart();
 
     engine::Animator* GetAnimator() const { return m_Animator.Get(); }
 

@@ -1,6 +1,9 @@
 #include "game/levels/character_car/CharacterBase.h"
 
+#include "engine/render/Material.h"
 #include "engine/tween/DelayedCall.h"
+#include "game/levels/cloth/BodyCharacterVisualConfig.h"
+#include "game/levels/cloth/ToonMaterialNaming.h"
 #include "game/core/GameConfig.h"
 #include "game/core/SoundManager.h"
 
@@ -19,6 +22,7 @@ void CharacterBase::Serialize(engine::Archive& a) {
     a("m_Mover", m_Mover);
     a("m_Animator", m_Animator);
     a("m_EffectHolder", m_EffectHolder);
+    a("m_Skin", m_Skin);
 }
 
 void CharacterBase::setRefs() {
@@ -42,8 +46,24 @@ void CharacterBase::OnEnable() {
     if (Animation::AnimatorWrapper* animator = m_Animator.Get()) animator->UpdateIdleAnimation();
 }
 
+void CharacterBase::wearSkin(bool isMan) {
+    using namespace ::GameplayLogic::Matching::ClothMatching;
+    const GameConfig* config = GameConfig::Instance();
+    const BodyCharacterVisualConfig* looks = config ? config->GamePlay().BodyCharacterVisualConfig : nullptr;
+    if (!looks) return;
+    const CharacterVisualData& data = isMan ? static_cast<const CharacterVisualData&>(looks->ManVisualData)
+                                            : static_cast<const CharacterVisualData&>(looks->WomanVisualData);
+    const engine::Texture* skin = data.Body.GetData();
+    for (const engine::Handle<engine::MeshRenderer>& renderer : m_Skin)
+        if (renderer)
+            if (engine::Material* material = renderer->GetMaterial()) material->SetTexture(ToonMaterialNaming::Albedo, skin);
+}
+
 void CharacterBase::OnDisable() {
     MatchingEntity::OnDisable();
+    // Leaving the stage (to the pool, with its car, on a reset) forgets the seat or the fall, so
+    // whatever shows the character next starts from the default state and pose.
+    if (Animation::AnimatorWrapper* animator = m_Animator.Get()) animator->Restart();
     m_StartFallingTween.Kill(false);
     m_StartFallingTween.Reset();
 }

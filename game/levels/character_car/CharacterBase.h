@@ -1,7 +1,10 @@
 #pragma once
+#include <vector>
+
 #include <glm/vec4.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/levels/character_car/CharacterCarMatchingConfig.h"
 #include "game/levels/character_car/EffectHolder.h"
@@ -44,13 +47,18 @@ public:
     Mover* GetMover() const { return m_Mover.Get(); }
     Animation::AnimatorWrapper* GetAnimator() const { return m_Animator.Get(); }
     EffectHolder* GetEffectHolder() const { return m_EffectHolder.Get(); }
+    const std::vector<engine::Handle<engine::MeshRenderer>>& Skin() const { return m_Skin; }
 
 protected:
     void setLayer(int layer) override;
+    // Gives every skin renderer one body texture drawn from the looks of that gender.
+    void wearSkin(bool isMan);
 
     engine::Handle<Mover> m_Mover;
     engine::Handle<Animation::AnimatorWrapper> m_Animator;
     engine::Handle<EffectHolder> m_EffectHolder;
+    // The renderers showing the character's skin (face, hands); content lists them.
+    std::vector<engine::Handle<engine::MeshRenderer>> m_Skin;
 
 private:
     void onStartedFalling();

@@ -47,6 +47,7 @@ void DressedCharacter::OnEnable() {
     DressedCharacterVisualProvider& provider = config->GamePlay().CharacterVisualProvider;
     const bool isMan = m_IsMan ? *m_IsMan : engine::Random::Range(0.f, 100.f) > 50.f;
     GenderVisual& wardrobe = isMan ? provider.Man : provider.Woman;
+    wearSkin(isMan);
     const engine::Material* cloth = provider.GetClothMaterial(m_Config);
     if (!cloth) engine::Log::Error("Material wasn't found for " + (m_Config ? m_Config->Name() : std::string("none")));
 

@@ -19,16 +19,23 @@ glm::vec4 SimpleCharacter::Color() const {
 void SimpleCharacter::setRefs() {
     CharacterBase::setRefs();
     m_Visual = SDK::Extensions::FindingChildExtension::FindDeepChild<engine::MeshRenderer>(GetNode(), "Man");
+    m_Cap = SDK::Extensions::FindingChildExtension::FindDeepChild<engine::MeshRenderer>(GetNode(), "Cap");
 }
 
 void SimpleCharacter::OnEnable() {
     CharacterBase::OnEnable();
+    // A figure without a gender of its own takes its skin from the men's looks (the same tones).
+    wearSkin(true);
     if (engine::MeshRenderer* visual = m_Visual.Get(); visual && m_Config && m_Config->CharacterMaterial)
         visual->SetSharedMaterial(m_Config->CharacterMaterial);
+    // The cap repeats the colour on the head, which is what the car camera sees from above.
+    if (engine::MeshRenderer* cap = m_Cap.Get(); cap && m_Config && m_Config->CharacterMaterial)
+        cap->SetSharedMaterial(m_Config->CharacterMaterial);
 }
 
 void SimpleCharacter::setVisualLayer(int layer) {
     if (engine::MeshRenderer* visual = m_Visual.Get()) visual->GetNode()->SetLayer(layer);
+    if (engine::MeshRenderer* cap = m_Cap.Get()) cap->GetNode()->SetLayer(layer);
 }
 
 }  // namespace GameplayLogic::Matching::CharacterCarMatching

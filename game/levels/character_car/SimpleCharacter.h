@@ -5,7 +5,7 @@
 
 namespace GameplayLogic::Matching::CharacterCarMatching {
 
-// A character in one flat colour: its "Man" mesh wears the colour's material.
+// A character in one flat colour: its "Man" mesh (and its cap, when it has one) wears the colour's material.
 class SimpleCharacter : public CharacterBase {
     TT_TYPE(SimpleCharacter)
 public:
@@ -19,6 +19,8 @@ public:
 
 private:
     engine::Handle<engine::MeshRenderer> m_Visual;
+    // Optional: a cap named "Cap" that wears the colour too.
+    engine::Handle<engine::MeshRenderer> m_Cap;
 };
 
 }  // namespace GameplayLogic::Matching::CharacterCarMatching

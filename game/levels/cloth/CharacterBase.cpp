@@ -16,17 +16,28 @@
 
 namespace GameplayLogic::Matching::ClothMatching {
 
+namespace {
+// Whether `n` and every node above it up to (not including) `root` is active itself.
+bool activeWithin(const engine::Node* n, const engine::Node* root) {
+    for (; n && n != root; n = n->Parent())
+        if (!n->ActiveSelf()) return false;
+    return true;
+}
+}  // namespace
+
 void CharacterBase::setRefs() {
     engine::Node* node = GetNode();
     using Find = SDK::Extensions::FindingChildExtension;
     m_Hair = nullptr;
     if (engine::Node* hair = Find::FindDeepChild(node, "HAIR")) m_Hair = hair->GetComponent<engine::MeshRenderer>();
     m_Bodies.clear();
-    // Skin is every renderer of the authored, active body that is not a cloth slot.
-    for (engine::MeshRenderer* renderer : node->GetComponentsInChildren<engine::MeshRenderer>(false)) {
+    // Skin is every renderer of the authored, active body that is not a cloth slot. Pooled
+    // characters are gathered while they (or their pool) are inactive, so "active" is judged
+    // by the nodes between the renderer and the character, not by the whole hierarchy.
+    for (engine::MeshRenderer* renderer : node->GetComponentsInChildren<engine::MeshRenderer>(true)) {
         engine::Node* owner = renderer->GetNode();
         if (owner->GetComponent<ClothEntity>() || renderer == m_Hair.Get()) continue;
-        if (owner->Name() == "BEARD_m_lod0" || !owner->ActiveInHierarchy()) continue;
+        if (owner->Name() == "BEARD_m_lod0" || !activeWithin(owner, node)) continue;
         m_Bodies.emplace_back(renderer);
     }
     m_Animator = node->GetComponent<engine::Animator>();

@@ -1,5 +1,7 @@
 #include "game/levels/cloth/CharacterDressingHandler.h"
 
+#include <vector>
+
 #include "engine/core/Node.h"
 #include "game/core/GameManager.h"
 #include "game/levels/cloth/ClothEntity.h"
@@ -55,16 +57,17 @@ void CharacterDressingHandler::onChangedCloth() {
 
 bool CharacterDressingHandler::IsCorrectOutfit() const {
     const ClothRandomizer* level = m_Level.Get();
-    const std::size_t count = m_ClothEntities.size();
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        const ClothEntity* a = m_ClothEntities[i].Get();
-        const ClothEntity* b = m_ClothEntities[i + 1].Get();
-        if (!a || !b) continue;
-        if (level && (level->IsExcluded(a->ClothType) || level->IsExcluded(b->ClothType))) continue;
+    // Excluded kinds drop out of the comparison; the slots on either side of one are compared
+    // with each other, so an excluded kind in the middle cannot hide a mixed outfit.
+    std::vector<const ClothEntity*> compared;
+    for (const auto& slot : m_ClothEntities)
+        if (const ClothEntity* s = slot.Get(); s && !(level && level->IsExcluded(s->ClothType))) compared.push_back(s);
+    for (std::size_t i = 0; i + 1 < compared.size(); ++i) {
+        const ClothEntity* a = compared[i];
+        const ClothEntity* b = compared[i + 1];
         if (!a->Cloth) {
             // Only the hat slot may be empty: right exactly when the worn outfit has no hat.
-            const ClothEntity* second = m_ClothEntities[1].Get();
-            const OutfitConfig* outfit = (second && second->Cloth) ? second->Cloth->CorrectConfig : nullptr;
+            const OutfitConfig* outfit = b->Cloth ? b->Cloth->CorrectConfig : nullptr;
             if (outfit)
                 for (const ClothEntityConfig* piece : outfit->Clothes())
                     if (piece && piece->ClothType == eClothType::Hat) return false;

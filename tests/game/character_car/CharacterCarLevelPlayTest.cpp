@@ -12,68 +12,12 @@
 #include "game/levels/character_car/SimpleCharacterHandler.h"
 #include "game/levels/vehicles/SimpleVehicleHandler.h"
 #include "game/ui/PopupManager.h"
-#include "tests/game/MainSceneWorld.h"
+#include "tests/game/character_car/CharacterCarSceneWorld.h"
 
 namespace {
 
 using namespace GameplayLogic::Matching::CharacterCarMatching;
-using GameplayLogic::Matching::VehicleReceiverLogic::SimpleVehicleHandler;
-
-// The shipped main scene with walking characters; `extraLevel` is a level file added at the end
-// of the level list.
-struct CharacterCarSceneWorld : tt_test::MainSceneWorld {
-    CharacterCarSceneWorld(int levelNumber, const char* extraLevel = nullptr) : MainSceneWorld(77, true) {
-        engine::Prefs::SetInt("LevelSaving", levelNumber);
-        engine::ContentReport report;
-        LoadMainScene(report);
-        ExpectNoProblems(report);
-        if (extraLevel) {
-            LevelManager* levels = LevelManager::Instance();
-            engine::Instantiator::Instantiate(extraLevel, levels->GetNode());
-            levels->setRefs();
-        }
-        ListenAndSettle();
-    }
-
-    Level* CurrentLevel() const { return LevelManager::Instance()->CurrentLevel(); }
-    void Start() { MainSceneWorld::Start(90); }
-
-    std::vector<CharacterCar*> Cars() const {
-        std::vector<CharacterCar*> cars;
-        for (auto* vehicle : CurrentLevel()->GetNode()->GetComponentInChildren<SimpleVehicleHandler>()->Cars())
-            if (auto* car = vehicle ? dynamic_cast<CharacterCar*>(vehicle->Receiver()) : nullptr) cars.push_back(car);
-        return cars;
-    }
-    const std::vector<engine::Handle<SimpleCharacter>>& Characters() const {
-        return CurrentLevel()->GetNode()->GetComponentInChildren<SimpleCharacterHandler>()->Characters();
-    }
-    // A free character of `kind`, or for no kind the colour with the most free characters.
-    SimpleCharacter* FreeCharacter(const CharacterCarMatchingConfig* kind) const {
-        std::map<const CharacterCarMatchingConfig*, int> free;
-        for (const auto& c : Characters())
-            if (c && c->GetNode()->Layer() == 8 && !c->IsHidden()) ++free[c->Config()];
-        if (!kind)
-            for (auto& [colour, count] : free)
-                if (!kind || count > free[kind]) kind = colour;
-        for (const auto& c : Characters())
-            if (c && c->Config() == kind && c->GetNode()->Layer() == 8 && !c->IsHidden()) return c.Get();
-        return nullptr;
-    }
-
-    // Fills every car with characters of its colour, one drag per seat.
-    void FillCars(int& drops) {
-        for (CharacterCar* car : Cars())
-            for (std::size_t seat = 0; seat < car->Spots().size(); ++seat) {
-                SimpleCharacter* c = FreeCharacter(car->MatchingConfig());
-                ASSERT_NE(c, nullptr) << "no character left for a seat";
-                Drag(Screen(c->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
-                     Screen(car->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
-                ASSERT_EQ(c->GetNode()->Parent(), car->Spots()[seat]->GetNode()) << "the drop seated the character";
-                ++drops;
-                runtime.RunFrames(10);
-            }
-    }
-};
+using tt_test::CharacterCarSceneWorld;
 
 TEST(CharacterCarLevelPlayTest, TheShippedLevelIsWonByDroppingWalkersIntoTheirCars) {
     CharacterCarSceneWorld w(10);
@@ -91,13 +35,13 @@ TEST(CharacterCarLevelPlayTest, TheShippedLevelIsWonByDroppingWalkersIntoTheirCa
     }
     // A wrong colour first: the car takes the first character's colour, the other is thrown out.
     std::vector<CharacterCar*> cars = w.Cars();
-    SimpleCharacter* first = w.FreeCharacter(nullptr);
+    CharacterBase* first = w.FreeCharacter(nullptr);
     w.Drag(CharacterCarSceneWorld::Screen(first->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
            CharacterCarSceneWorld::Screen(cars[0]->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
     ASSERT_EQ(cars[0]->MatchingConfig(), first->Config());
-    SimpleCharacter* wrong = nullptr;
-    for (const auto& c : w.Characters())
-        if (c->Config() != first->Config()) wrong = c.Get();
+    CharacterBase* wrong = nullptr;
+    for (CharacterBase* c : w.Characters())
+        if (c->Config() != first->Config()) wrong = c;
     ASSERT_NE(wrong, nullptr);
     w.Drag(CharacterCarSceneWorld::Screen(wrong->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
            CharacterCarSceneWorld::Screen(cars[0]->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
@@ -110,7 +54,7 @@ TEST(CharacterCarLevelPlayTest, TheShippedLevelIsWonByDroppingWalkersIntoTheirCa
     // Seat by seat; the first seat of the first car is already right.
     for (CharacterCar* car : cars)
         for (std::size_t seat = car == cars[0] ? 1 : 0; seat < car->Spots().size(); ++seat) {
-            SimpleCharacter* c = w.FreeCharacter(car->MatchingConfig());
+            CharacterBase* c = w.FreeCharacter(car->MatchingConfig());
             ASSERT_NE(c, nullptr);
             w.Drag(CharacterCarSceneWorld::Screen(c->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
                    CharacterCarSceneWorld::Screen(car->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
@@ -121,7 +65,7 @@ TEST(CharacterCarLevelPlayTest, TheShippedLevelIsWonByDroppingWalkersIntoTheirCa
     EXPECT_EQ(drops, 5);
     w.runtime.RunFrames(60 * 6);
     EXPECT_EQ(w.completed, 1);
-    for (const auto& c : w.Characters()) EXPECT_TRUE(c->IsHidden()) << "every passenger left with its car";
+    for (CharacterBase* c : w.Characters()) EXPECT_TRUE(c->IsHidden()) << "every passenger left with its car";
 }
 
 TEST(CharacterCarLevelPlayTest, TheDateCarLevelFileIsWonCoupleByCouple) {

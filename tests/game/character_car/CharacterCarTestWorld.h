@@ -97,6 +97,8 @@ struct CharacterCarWorld : CoreTestWorld {
         red = colours.at(0);
         blue = colours.at(1);
     }
+    // The scene goes before the code-built controller its animators point at.
+    ~CharacterCarWorld() { runtime.ClearScene(); }
     GameConfig& Config() { return *GameConfig::Instance(); }
     int interactable() { return Config().GamePlay().InputData.Interactable.LayerInt; }
     int overlay() { return Config().GamePlay().InputData.Overlay.LayerInt; }

@@ -185,6 +185,67 @@ TEST(ClothDressingTest, TheOutfitCheckComparesNeighboursAndTheEmptyHat) {
     }
 }
 
+// Excluded kinds drop out of the check: the slots on either side of an excluded kind are
+// compared with each other, wherever in the slot order the excluded kind stands.
+TEST(ClothDressingTest, TheOutfitCheckSkipsExcludedKindsAndComparesTheSlotsAroundThem) {
+    TwoOnStage w;
+    std::vector<std::unique_ptr<ClothEntityConfig>> store;
+    std::vector<std::unique_ptr<OutfitConfig>> outfits;
+    auto makeOutfit = [&](bool withHat) {
+        auto outfit = std::make_unique<OutfitConfig>();
+        std::vector<const ClothEntityConfig*> pieces;
+        for (eClothType type : {eClothType::Hat, eClothType::Shirt, eClothType::Pants, eClothType::Shoes}) {
+            if (type == eClothType::Hat && !withHat) continue;
+            auto piece = std::make_unique<ClothEntityConfig>();
+            piece->ClothType = type;
+            piece->CorrectConfig = outfit.get();
+            pieces.push_back(piece.get());
+            store.push_back(std::move(piece));
+        }
+        outfit->SetClothes(pieces);
+        outfits.push_back(std::move(outfit));
+        return outfits.back().get();
+    };
+    const OutfitConfig* A = makeOutfit(true);
+    const OutfitConfig* B = makeOutfit(true);
+    auto pieceOf = [](const OutfitConfig* o, eClothType t) -> const ClothEntityConfig* {
+        if (!o) return nullptr;
+        for (auto* p : o->Clothes())
+            if (p->ClothType == t) return p;
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::vector<eClothType> excluded;
+        const OutfitConfig* hat;  // null: empty slot
+        const OutfitConfig* shirt;
+        const OutfitConfig* pants;
+        const OutfitConfig* shoes;
+        bool correct;
+    };
+    using T = eClothType;
+    const Case cases[] = {
+        {"pants excluded, shirt and shoes differ", {T::Accessory, T::Pants}, A, A, B, B, false},
+        {"pants excluded, the rest of one outfit", {T::Accessory, T::Pants}, A, A, B, A, true},
+        {"shirt excluded, hat and pants differ", {T::Accessory, T::Shirt}, B, A, A, A, false},
+        {"shirt excluded, the rest of one outfit", {T::Accessory, T::Shirt}, A, B, A, A, true},
+        {"shirt excluded, no hat for an outfit with one", {T::Accessory, T::Shirt}, nullptr, A, A, A, false},
+        {"pants and shirt excluded, hat and shoes differ", {T::Accessory, T::Shirt, T::Pants}, A, A, A, B, false},
+        {"only the last kind excluded, shoes differ", {T::Accessory}, A, A, A, B, false},
+        {"nothing excluded, one outfit", {T::Accessory}, A, A, A, A, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.level->GetClothRandomizer()->SetExcludedClothes(c.excluded);
+        ClothTestWorld::Slot(w.a, T::Hat)->Set(pieceOf(c.hat, T::Hat));
+        ClothTestWorld::Slot(w.a, T::Shirt)->Set(pieceOf(c.shirt, T::Shirt));
+        ClothTestWorld::Slot(w.a, T::Pants)->Set(pieceOf(c.pants, T::Pants));
+        ClothTestWorld::Slot(w.a, T::Shoes)->Set(pieceOf(c.shoes, T::Shoes));
+        ClothTestWorld::Slot(w.a, T::Accessory)->Set(nullptr);
+        EXPECT_EQ(w.a->IsCorrectOutfit(), c.correct);
+    }
+}
+
 // The pieces the level puts on count only once it has started; from then on the character
 // locks at the change that dresses it correctly.
 TEST(ClothDressingTest, OnlyChangesAfterTheStartCountAndACorrectCharacterLocks) {

@@ -1,0 +1,3 @@
+#include "game/presentation/ScreenshotsEditor.h"
+
+TT_REGISTER_ASSET(SDK::Utilities::Screenshots::ScreenshotsEditor)

@@ -1,0 +1,3 @@
+#include "game/presentation/ShortcutManager.h"
+
+TT_REGISTER_COMPONENT(SDK::Utilities::Shortcuts::ShortcutManager)
