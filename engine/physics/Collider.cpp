@@ -65,7 +65,9 @@ void Collider::attachToWorld() {
         m_rigidbody = rb;
         rb->Attach(this);
     }
-    m_shapeDirty = true;
+    // A shape kept from an earlier enable only needs the node's current scale (or its new source).
+    if (!m_shape || sourceChanged()) m_shapeDirty = true;
+    else followScale();
     if (!m_body) {
         rebuildShape();
         btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, m_shape.get());
@@ -103,8 +105,7 @@ void Collider::SetRigidbody(Rigidbody* rigidbody) {
     if (m_rigidbody == rigidbody) return;
     m_rigidbody = rigidbody;
     if (rigidbody) rigidbody->Attach(this);
-    // A mesh shape depends on whether a body drives it.
-    m_shapeDirty = true;
+    if (shapeDependsOnBody()) m_shapeDirty = true;
     ConfigureBody();
     if (m_body && IsDynamic()) {
         m_body->setLinearVelocity(toBt(rigidbody->Velocity()));
@@ -119,11 +120,7 @@ void Collider::ConfigureBody() {
 
     Rigidbody* rb = m_rigidbody;
     const bool dynamic = IsDynamic();
-    const float mass = dynamic ? std::max(rb->Mass(), 1e-4f) : 0.f;
-    btVector3 inertia(0, 0, 0);
-    if (dynamic) m_shape->calculateLocalInertia(mass, inertia);
-    m_body->setMassProps(mass, inertia);
-    m_body->updateInertiaTensor();
+    updateMassProps();
 
     int flags = m_body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
                                                  btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -163,6 +160,29 @@ void Collider::ConfigureBody() {
     }
 }
 
+void Collider::updateMassProps() {
+    const bool dynamic = IsDynamic();
+    const float mass = dynamic ? std::max(m_rigidbody->Mass(), 1e-4f) : 0.f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) m_shape->calculateLocalInertia(mass, inertia);
+    m_body->setMassProps(mass, inertia);
+    m_body->updateInertiaTensor();
+}
+
+void Collider::followScale() {
+    Node* node = GetNode();
+    const glm::vec3 scale = node ? node->LossyScale() : glm::vec3(1.f);
+    if (scale == m_builtScale || m_shapeDirty) return;
+    if (!m_shape || !rescaleShape(*m_shape, scale)) {
+        m_shapeDirty = true;
+        return;
+    }
+    m_builtScale = scale;
+    if (!m_body) return;
+    updateMassProps();
+    if (m_inWorld) m_world->World()->updateSingleAabb(m_body.get());
+}
+
 void Collider::applyLayer() {
     m_syncedLayer = GetNode() ? GetNode()->Layer() : 0;
     m_body->setUserIndex(m_syncedLayer);
@@ -196,7 +216,7 @@ void Collider::SyncFromNode() {
     const bool moved = version != m_syncedVersion;
     if (sourceChanged()) m_shapeDirty = true;
     if (!moved && node->Layer() == m_syncedLayer && !m_shapeDirty) return;
-    if (moved && node->LossyScale() != m_builtScale) m_shapeDirty = true;
+    if (moved) followScale();
     if (m_shapeDirty || node->Layer() != m_syncedLayer) {
         ConfigureBody();
         if (!moved) PlaceBody(true);

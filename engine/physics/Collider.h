@@ -60,6 +60,10 @@ protected:
     virtual std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale) = 0;
     // True when the data the shape was built from changed behind the collider's back.
     virtual bool sourceChanged() const { return false; }
+    // Gives the built shape a new scale in place; false when only a rebuild can do it.
+    virtual bool rescaleShape(btCollisionShape& /*shape*/, const glm::vec3& /*scale*/) { return false; }
+    // True when the kind of shape depends on whether a rigid body drives the collider.
+    virtual bool shapeDependsOnBody() const { return false; }
     // Subclasses call this after a size or mesh change.
     void shapeChanged();
 
@@ -70,6 +74,9 @@ protected:
 private:
     friend class PhysicsWorld;
     void rebuildShape();
+    // Follows a change of the node's lossy scale: in place when the shape allows, else marks a rebuild.
+    void followScale();
+    void updateMassProps();
     void applyLayer();
     void attachToWorld();
     void detachFromWorld();

@@ -31,6 +31,7 @@ void MeshCollider::SetTriangles(std::vector<glm::vec3> vertices, std::vector<std
                      GetNode() ? GetNode()->Name() : std::string("?"), dropped + (usable != indices.size() ? 1 : 0));
     m_vertices = std::move(vertices);
     m_indices = std::move(kept);
+    m_hull.reset();
     shapeChanged();
 }
 
@@ -42,6 +43,7 @@ void MeshCollider::SetMesh(const Mesh* mesh) {
 
 void MeshCollider::takeMeshTriangles() {
     m_watchesSource = m_Mesh != nullptr;
+    m_hull.reset();
     if (!m_Mesh) {
         m_vertices.clear();
         m_indices.clear();
@@ -70,21 +72,21 @@ void MeshCollider::Serialize(Archive& a) {
     }
 }
 
+bool MeshCollider::rescaleShape(btCollisionShape& shape, const glm::vec3& scale) {
+    return m_usesHull && ConvexHullCache::Rescale(shape, scale);
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale) {
     if (sourceChanged()) takeMeshTriangles();
     m_triangles.reset();
+    m_usesHull = false;
     if (m_indices.empty()) return nullptr;
     if (m_Convex || AttachedRigidbody()) {
         // Bullet cannot simulate a moving triangle soup: bodies use the hull of the points.
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (std::uint32_t index : m_indices) {
-            glm::vec3 v = m_vertices[index] * scale;
-            hull->addPoint(btVector3(v.x, v.y, v.z), false);
-        }
-        hull->recalcLocalAabb();
-        hull->optimizeConvexHull();
-        hull->setMargin(0.01f);
-        return hull;
+        if (!m_hull) m_hull = ConvexHullCache::Obtain(m_vertices, m_indices);
+        if (!m_hull) return nullptr;
+        m_usesHull = true;
+        return ConvexHullCache::MakeShape(*m_hull, scale);
     }
     m_triangles = std::make_unique<btTriangleMesh>();
     for (std::size_t i = 0; i + 2 < m_indices.size(); i += 3) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConvexHullCache.h"
 
 class btTriangleMesh;
 
@@ -12,7 +14,8 @@ namespace engine {
 class Mesh;
 
 // Triangles in node-local space. Static and kinematic bodies collide with the exact triangles;
-// a dynamic body, or `m_Convex`, uses their convex hull. The triangles can be swapped at run time.
+// a dynamic body, or `m_Convex`, uses their convex hull, shared with every collider of the same
+// points and scaled in place. The triangles can be swapped at run time.
 class MeshCollider final : public Collider {
     TT_TYPE(MeshCollider)
 public:
@@ -29,10 +32,14 @@ public:
     bool Convex() const { return m_Convex; }
     void SetConvex(bool convex);
     void Serialize(Archive& archive) override;
+    // The shared hull the body collides with, or null while the exact triangles are in use.
+    const ConvexHullCache::Hull* SharedHull() const { return m_usesHull ? m_hull.get() : nullptr; }
 
 protected:
     std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale) override;
     bool sourceChanged() const override;
+    bool rescaleShape(btCollisionShape& shape, const glm::vec3& scale) override;
+    bool shapeDependsOnBody() const override { return !m_Convex; }
 
 private:
     void takeMeshTriangles();
@@ -43,6 +50,9 @@ private:
     std::vector<glm::vec3> m_vertices;
     std::vector<std::uint32_t> m_indices;
     std::unique_ptr<btTriangleMesh> m_triangles;
+    // Obtained when a hull is first needed, dropped when the points change.
+    std::shared_ptr<const ConvexHullCache::Hull> m_hull;
+    bool m_usesHull = false;
 };
 
 }  // namespace engine

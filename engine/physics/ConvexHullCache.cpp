@@ -1,0 +1,109 @@
+#include "engine/physics/ConvexHullCache.h"
+
+#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
+#include <LinearMath/btAlignedObjectArray.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+// Margin Bullet keeps around a hull: thin enough that items still look seated on each other.
+constexpr float kHullMargin = 0.01f;
+}  // namespace
+
+class ConvexHullCache::Hull {
+public:
+    // The distinct input points, sorted: tells two point sets with the same hash apart.
+    std::vector<glm::vec3> source;
+    btAlignedObjectArray<btVector3> corners;
+};
+
+namespace {
+
+struct Entry {
+    std::vector<std::shared_ptr<ConvexHullCache::Hull>> hulls;  // same hash, different points
+};
+
+std::unordered_map<std::uint64_t, Entry>& table() {
+    static std::unordered_map<std::uint64_t, Entry> hulls;
+    return hulls;
+}
+
+std::size_t g_builds = 0;
+
+bool lessPoint(const glm::vec3& a, const glm::vec3& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    return a.z < b.z;
+}
+
+// FNV-1a over the bytes of the sorted points.
+std::uint64_t hashPoints(const std::vector<glm::vec3>& points) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const glm::vec3& p : points) {
+        unsigned char bytes[sizeof(float) * 3];
+        std::memcpy(bytes, &p.x, sizeof bytes);
+        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+std::shared_ptr<const ConvexHullCache::Hull> ConvexHullCache::Obtain(const std::vector<glm::vec3>& vertices,
+                                                                      const std::vector<std::uint32_t>& indices) {
+    // Each used vertex once: meshes repeat a corner in every triangle (and seam) that meets it.
+    std::vector<glm::vec3> points;
+    points.reserve(indices.size());
+    for (std::uint32_t i : indices) {
+        if (i >= vertices.size()) continue;
+        const glm::vec3& v = vertices[i];
+        // Adding zero folds -0 into +0, so equal meshes always hash alike; a non-finite point has no place in a hull.
+        if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) points.push_back(v + glm::vec3(0.f));
+    }
+    if (points.empty()) return nullptr;
+    std::sort(points.begin(), points.end(), lessPoint);
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+
+    Entry& entry = table()[hashPoints(points)];
+    for (const auto& hull : entry.hulls)
+        if (hull->source == points) return hull;
+
+    auto hull = std::make_shared<Hull>();
+    btConvexHullComputer computer;
+    computer.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.f, 0.f);
+    if (computer.vertices.size() > 0)
+        for (int i = 0; i < computer.vertices.size(); ++i) hull->corners.push_back(computer.vertices[i]);
+    else
+        for (const glm::vec3& p : points) hull->corners.push_back(btVector3(p.x, p.y, p.z));
+    hull->source = std::move(points);
+    ++g_builds;
+    entry.hulls.push_back(hull);
+    return hull;
+}
+
+std::unique_ptr<btCollisionShape> ConvexHullCache::MakeShape(const Hull& hull, const glm::vec3& scale) {
+    // Bullet reads the points through a non-const pointer but never writes them.
+    auto* points = const_cast<btVector3*>(&hull.corners[0]);
+    auto shape = std::make_unique<btConvexPointCloudShape>(points, hull.corners.size(), btVector3(scale.x, scale.y, scale.z), false);
+    shape->setMargin(kHullMargin);
+    shape->recalcLocalAabb();
+    return shape;
+}
+
+bool ConvexHullCache::Rescale(btCollisionShape& shape, const glm::vec3& scale) {
+    if (shape.getShapeType() != CONVEX_POINT_CLOUD_SHAPE_PROXYTYPE) return false;
+    shape.setLocalScaling(btVector3(scale.x, scale.y, scale.z));
+    return true;
+}
+
+std::size_t ConvexHullCache::BuildCount() { return g_builds; }
+
+std::size_t ConvexHullCache::PointCount(const Hull& hull) { return static_cast<std::size_t>(hull.corners.size()); }
+
+}  // namespace engine
