@@ -1,19 +1,28 @@
 #include "app/Autoplay.h"
 
 #include <cstdio>
+#include <random>
+#include <vector>
 
 #include "app/App.h"
 #include "app/LevelPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/ui/GameTransition.h"
+#include "game/matching/MatchingEntityBase.h"
+#include "game/matching/Spot.h"
 #include "game/ui/Popup_LevelFailed.h"
+#include "game/ui/Popup_LevelFailedWithContinue.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_LevelWin.h"
 #include "game/ui/StageCompletionPopup.h"
@@ -53,18 +62,53 @@ Level* activeLevel() {
     return level && level->IsActiveAndEnabled() ? level : nullptr;
 }
 
+// What the failure popup says went wrong, or a plain description when it names no reason.
+std::string failureReason() {
+    if (!SDK::GameManager::IsInstanceNull()) {
+        const std::string& why = SDK::GameManager::Instance()->FailReason();
+        if (!why.empty()) return "\"" + why + "\"";
+    }
+    return "the level showed its failure popup";
+}
+
+// Entities that can be picked up or are carried: not seated in a receiver's spot.
+std::vector<GameplayLogic::Matching::MatchingEntityBase*> looseEntities() {
+    std::vector<GameplayLogic::Matching::MatchingEntityBase*> loose;
+    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+    if (!runtime) return loose;
+    for (auto* entity : runtime->GetScene().FindAll<GameplayLogic::Matching::MatchingEntityBase>(false))
+        if (entity->IsActiveAndEnabled() && !entity->IsHidden() && !entity->GetNode()->GetComponentInParent<GameplayLogic::Matching::Spot>())
+            loose.push_back(entity);
+    return loose;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(App& app, int levels) : m_app(app), m_target(levels) { (void)g_registered; }
 
-Autoplay::~Autoplay() = default;
+Autoplay::~Autoplay() {
+    if (m_shownToken) Level::onShown.Remove(m_shownToken);
+}
 
 bool Autoplay::Start(App& app, int levels) {
     engine::Runtime* runtime = app.GetRuntime();
     if (!runtime || !app.GetPlatform() || levels < 1) return false;
     auto* player = runtime->AddSystem<Autoplay>(app, levels);
     player->m_watchdogStart = player->now();
+    if (const auto& rate = app.Options().carelessRate) {
+        // The same seed makes the same mistakes; the game's own random source is left alone.
+        const std::uint64_t seed = app.Options().seed ? *app.Options().seed : std::random_device{}();
+        player->m_careless = std::make_unique<CarelessHabits>(*rate, seed ^ 0x9e3779b97f4a7c15ull);
+        player->m_shownToken = Level::onShown.Add([player](float limit) { player->onLevelShown(limit); });
+    }
     return true;
+}
+
+double Autoplay::LevelLimit(float playingTime) { return playingTime > 0.f ? playingTime + k_TimedLevelSlack : k_LevelTimeLimit; }
+
+double Autoplay::levelLimit() const {
+    Level* level = activeLevel();
+    return level ? LevelLimit(level->PlayingTime()) : k_LevelTimeLimit;
 }
 
 double Autoplay::now() const {
@@ -83,6 +127,7 @@ void Autoplay::AfterLateUpdate() {
     if (m_stage == Stage::Done) return;
     engine::Platform* platform = m_app.GetPlatform();
     if (!platform) return;
+    tapDuringFade();
     // Each stage reads the settled screen; a gesture in progress plays out before a new one.
     if (!watchdogExpired()) {
         switch (m_stage) {
@@ -91,6 +136,8 @@ void Autoplay::AfterLateUpdate() {
             case Stage::Playing: playing(); break;
             case Stage::WaitForNextButton: waitForNextButton(); break;
             case Stage::WaitForNextLevel: waitForNextLevel(); break;
+            case Stage::AnswerFailure: answerFailure(); break;
+            case Stage::WaitForRetry: waitForRetry(); break;
             case Stage::WaitForFinalScreen: waitForFinalScreen(); break;
             case Stage::Done: break;
         }
@@ -107,8 +154,9 @@ void Autoplay::AfterLateUpdate() {
 bool Autoplay::watchdogExpired() {
     // Every level asked for was won; the wait for the next start screen cannot lose it.
     if (m_stage == Stage::WaitForFinalScreen) return false;
-    if (now() - m_watchdogStart <= k_LevelTimeLimit) return false;
-    reportFailed("it took more than " + std::to_string(int(k_LevelTimeLimit)) + " s of game time");
+    const double limit = levelLimit();
+    if (now() - m_watchdogStart <= limit) return false;
+    reportFailed("it took more than " + std::to_string(int(limit)) + " s of game time");
     return true;
 }
 
@@ -127,7 +175,7 @@ void Autoplay::waitForStartScreen() {
         return;
     }
     if (!readyButton(m_screen, start->GetNode(), k_PlayButton, point)) return;
-    m_finger.Tap(point);
+    tapButton(point);
     m_lastTap = now();
     m_stage = Stage::WaitForLevelStart;
 }
@@ -146,7 +194,7 @@ void Autoplay::waitForLevelStart() {
 
 void Autoplay::beginLevel() {
     m_levelNumber = currentLevelNumber();
-    m_levelStart = m_lastTap;
+    m_levelStart = m_careless ? now() : m_lastTap;
     Level* level = activeLevel();
     m_player = level ? LevelPlayer::ForLevel(*level) : nullptr;
     m_stage = Stage::Playing;
@@ -160,12 +208,23 @@ void Autoplay::beginLevel() {
 void Autoplay::playing() {
     if (openPopup<SDK::Ui::Popup_LevelWin>()) {
         m_finger.Abort(*m_app.GetPlatform());
+        noteRestingPlaces();
         reportWon();
         m_screen.Forget();
         m_stage = Stage::WaitForNextButton;
         return;
     }
-    if (openPopup<SDK::Ui::Popup_LevelFailed>()) {
+    if (m_careless) {
+        // The continue offer comes first on some levels; either popup means the attempt is lost.
+        SDK::Ui::Popup_LevelFailedBase* failed = openPopup<SDK::Ui::Popup_LevelFailed>();
+        if (!failed) failed = openPopup<SDK::Ui::Popup_LevelFailedWithContinue>();
+        if (failed) {
+            m_finger.Abort(*m_app.GetPlatform());
+            noteRestingPlaces();
+            reportLost(failureReason());
+            return;
+        }
+    } else if (openPopup<SDK::Ui::Popup_LevelFailed>()) {
         m_finger.Abort(*m_app.GetPlatform());
         reportFailed("the level showed its failure popup");
         return;
@@ -173,10 +232,135 @@ void Autoplay::playing() {
     if (m_finger.Busy()) return;
     Level* level = activeLevel();
     if (!level) {
+        // A careless tap may have gone home or restarted: the start screen or the level comes back.
+        if (m_careless) {
+            m_stage = Stage::WaitForRetry;
+            return;
+        }
         reportFailed("the level went away during play");
         return;
     }
-    m_player->Play(*level, m_finger);
+    if (m_careless) playCarelessly(*level);
+    else m_player->Play(*level, m_finger);
+}
+
+void Autoplay::playCarelessly(Level& level) {
+    const glm::vec2 screen = m_app.GetPlatform()->ScreenSize();
+    if (m_slipNext) {
+        // The mistake comes before the right move; a level that offers none for long is let be.
+        const bool made = m_careless->MakeMistake(level, *m_player, m_finger, screen);
+        if (made || ++m_slipWaitFrames > CarelessHabits::k_PatienceFrames) {
+            m_slipNext = false;
+            m_slipWaitFrames = 0;
+        }
+        return;
+    }
+    m_player->Play(level, m_finger);
+    if (m_finger.Busy()) m_slipNext = m_careless->Slips();
+}
+
+void Autoplay::tapButton(glm::vec2 point) {
+    m_loadsSinceTap = 0;
+    m_finger.Tap(point);
+    if (m_careless && m_careless->Slips()) m_finger.Tap(point);
+}
+
+void Autoplay::tapDuringFade() {
+    if (!m_careless) return;
+    if (!screenFading()) {
+        m_fadeTapped = false;
+        return;
+    }
+    if (m_fadeTapped || m_finger.Busy()) return;
+    m_fadeTapped = true;
+    if (m_careless->Slips()) m_careless->TapAnywhere(m_finger, m_app.GetPlatform()->ScreenSize());
+}
+
+void Autoplay::onLevelShown(float) {
+    if (++m_loadsSinceTap > 1) breakRule("level " + std::to_string(currentLevelNumber()) + " was loaded " + std::to_string(m_loadsSinceTap) + " times for one tap");
+}
+
+void Autoplay::noteRestingPlaces() {
+    m_restingPlaces.clear();
+    if (!m_careless) return;
+    for (auto* entity : looseEntities()) m_restingPlaces.emplace_back(entity, entity->GetNode()->Position());
+}
+
+void Autoplay::checkEntitiesInReach() {
+    engine::Camera* camera = engine::Camera::Main();
+    GameConfig* config = GameConfig::Instance();
+    if (!m_careless || !camera || !config) return;
+    const auto& input = config->GamePlay().InputData;
+    const glm::vec2 screen = m_app.GetPlatform()->ScreenSize();
+    // Since the result popup opened: what moved is driving or falling, not left somewhere.
+    for (auto& [handle, was] : m_restingPlaces) {
+        auto* entity = handle.Get();
+        if (!entity || !entity->IsActiveAndEnabled() || entity->IsHidden()) continue;
+        const engine::Node* node = entity->GetNode();
+        if (node->GetComponentInParent<GameplayLogic::Matching::Spot>()) continue;
+        const std::string name = "level " + std::to_string(m_levelNumber) + ": " + node->Name();
+        if (node->Layer() == input.Overlay.LayerInt) breakRule(name + " was left on the overlay layer");
+        if (glm::distance(was, node->Position()) > k_RestDistance) continue;
+        const glm::vec3 at = camera->WorldToScreenPoint(node->Position());
+        if (at.z <= 0.f || at.x < 0.f || at.y < 0.f || at.x > screen.x || at.y > screen.y)
+            breakRule(name + " was left outside the view, at " + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)));
+    }
+    m_restingPlaces.clear();
+}
+
+void Autoplay::answerFailure() {
+    if (m_finger.Busy()) return;
+    glm::vec2 point;
+    if (auto* offer = openPopup<SDK::Ui::Popup_LevelFailedWithContinue>()) {
+        if (readyButton(m_screen, offer->GetNode(), k_NoThanksButton, point)) {
+            tapButton(point);
+            m_screen.Forget();
+        }
+        return;
+    }
+    auto* failed = openPopup<SDK::Ui::Popup_LevelFailed>();
+    if (!failed) {
+        m_stage = Stage::WaitForRetry;
+        return;
+    }
+    // Now and then a person goes home instead of straight back in.
+    const char* button = m_careless->Pick(4) == 0 ? k_HomeButton : k_RestartButton;
+    if (!readyButton(m_screen, failed->GetNode(), button, point)) return;
+    checkEntitiesInReach();
+    tapButton(point);
+    m_lastTap = now();
+    m_screen.Forget();
+    m_stage = Stage::WaitForRetry;
+}
+
+void Autoplay::waitForRetry() {
+    if (openPopup<SDK::Ui::Popup_LevelFailed>() || openPopup<SDK::Ui::Popup_LevelFailedWithContinue>()) {
+        if (now() - m_lastTap > k_TapRetrySeconds) m_stage = Stage::AnswerFailure;
+        return;
+    }
+    if (openPopup<SDK::Ui::StartLogic::Popup_LevelStart>()) {
+        m_screen.Forget();
+        m_stage = Stage::WaitForStartScreen;
+        return;
+    }
+    if (screenFading() || !activeLevel()) return;
+    beginLevel();
+}
+
+void Autoplay::reportLost(const std::string& why) {
+    ++m_losses;
+    std::printf("level %d (%s) lost: %s after %.1f s of game time\n", m_levelNumber, kindName().c_str(), why.c_str(), now() - m_levelStart);
+    std::fflush(stdout);
+    m_player.reset();
+    m_slipNext = false;
+    m_screen.Forget();
+    m_watchdogStart = now();
+    m_stage = Stage::AnswerFailure;
+}
+
+void Autoplay::breakRule(const std::string& what) {
+    Log::Error("The careless player saw the game break a rule: {0}", what);
+    m_ruleBroken = true;
 }
 
 void Autoplay::waitForNextButton() {
@@ -189,7 +373,8 @@ void Autoplay::waitForNextButton() {
     if (m_finger.Busy()) return;
     glm::vec2 point;
     if (!readyButton(m_screen, win->GetNode(), k_NextButton, point)) return;
-    m_finger.Tap(point);
+    checkEntitiesInReach();
+    tapButton(point);
     m_lastTap = now();
     m_stage = Stage::WaitForNextLevel;
 }
@@ -242,6 +427,10 @@ void Autoplay::finish(int exitStatus) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", clock.unscaledTime);
     Log::Info("The built-in player won {0} of {1} level(s) in {2} frames, {3} s of game time", m_won, m_target, clock.frameCount, seconds);
+    if (m_careless) {
+        Log::Info("The careless player at rate {0} lost {1} time(s) on the way", m_careless->Rate(), m_losses);
+        if (m_ruleBroken && exitStatus == App::k_ExitOk) exitStatus = App::k_ExitFailed;
+    }
     m_stage = Stage::Done;
     m_app.RequestExit(exitStatus);
 }

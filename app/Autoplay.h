@@ -1,12 +1,21 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/AutoplayFinger.h"
 #include "app/AutoplayScreen.h"
+#include "app/CarelessHabits.h"
+#include "engine/core/Object.h"
+#include "engine/core/Event.h"
 #include "engine/core/System.h"
 
 class Level;
+
+namespace GameplayLogic::Matching {
+class MatchingEntityBase;
+}
 
 namespace app {
 
@@ -17,6 +26,10 @@ class LevelPlayer;
 // way a person would: it waits for the start screen, taps play, plays the level through the
 // finger alone, taps the win popup's button and waits for the next level. One line per level
 // goes to stdout; the run ends with status 0 when all N were won, 1 on the first level lost.
+// With --careless RATE it makes a person's mistakes at that rate (CarelessHabits), taps
+// Restart after a loss and plays the level again; its run fails only when a level does not
+// end, won or lost, within its limit, or when the game breaks a rule a person would notice
+// (an entity left outside the view or on the overlay layer, a level loaded twice for one tap).
 class Autoplay : public engine::System {
 public:
     // Game-time seconds one level may take, start screen and win popup included, before the
@@ -28,6 +41,13 @@ public:
     static constexpr double k_FinalScreenSeconds = 10.0;
     static constexpr const char* k_PlayButton = "ButtonPlay";
     static constexpr const char* k_NextButton = "Button_Next";
+    static constexpr const char* k_RestartButton = "Button_TapToRestart";
+    static constexpr const char* k_HomeButton = "Button_TapToGoHome";
+    static constexpr const char* k_NoThanksButton = "Button_NoThanks";
+    // Game-time seconds a timed level may take past its timer: the popups that open and close around it.
+    static constexpr double k_TimedLevelSlack = 60.0;
+    // World units an entity may move between the result popup's opening and the tap that closes it and still count as at rest.
+    static constexpr float k_RestDistance = 0.01f;
 
     Autoplay(App& app, int levels);
     ~Autoplay() override;
@@ -39,10 +59,23 @@ public:
     // The starter the app calls for --autoplay N: adds the player to the app's runtime.
     static bool Start(App& app, int levels);
 
+    // The game-time seconds a level with timer `playingTime` (0: none) may take, popups included.
+    static double LevelLimit(float playingTime);
+
     int LevelsWon() const { return m_won; }
 
 private:
-    enum class Stage { WaitForStartScreen, WaitForLevelStart, Playing, WaitForNextButton, WaitForNextLevel, WaitForFinalScreen, Done };
+    enum class Stage {
+        WaitForStartScreen,
+        WaitForLevelStart,
+        Playing,
+        WaitForNextButton,
+        WaitForNextLevel,
+        AnswerFailure,
+        WaitForRetry,
+        WaitForFinalScreen,
+        Done
+    };
 
     void waitForStartScreen();
     void waitForLevelStart();
@@ -50,8 +83,23 @@ private:
     void waitForNextButton();
     void waitForNextLevel();
     void waitForFinalScreen();
+    void answerFailure();
+    void waitForRetry();
+    void playCarelessly(Level& level);
+    // A tap on a popup's button; a careless person sometimes taps twice.
+    void tapButton(glm::vec2 point);
+    // A careless person taps while the screen fades to or from black, once a fade at most.
+    void tapDuringFade();
+    // Entities left where a person cannot reach them when a level ends: outside the view or on the overlay layer.
+    void checkEntitiesInReach();
+    // Where every loose entity is as the result popup opens, for checkEntitiesInReach.
+    void noteRestingPlaces();
+    void reportLost(const std::string& why);
+    void breakRule(const std::string& what);
+    void onLevelShown(float);
     bool watchdogExpired();
     void beginLevel();
+    double levelLimit() const;
     void reportWon();
     void reportFailed(const std::string& why);
     void finish(int exitStatus);
@@ -70,6 +118,16 @@ private:
     double m_watchdogStart = 0.0;
     double m_levelStart = 0.0;
     double m_lastTap = 0.0;
+    std::unique_ptr<CarelessHabits> m_careless;
+    bool m_slipNext = false;
+    int m_slipWaitFrames = 0;
+    bool m_fadeTapped = false;
+    int m_losses = 0;
+    // Level loads seen since the last tap that loads one (Play, Next, Restart, Home).
+    int m_loadsSinceTap = 0;
+    bool m_ruleBroken = false;
+    engine::EventToken m_shownToken{};
+    std::vector<std::pair<engine::Handle<GameplayLogic::Matching::MatchingEntityBase>, glm::vec3>> m_restingPlaces;
 };
 
 }  // namespace app

@@ -8,14 +8,16 @@ namespace app {
 
 using engine::PointerEvent;
 
-void AutoplayFinger::push(PointerEvent::Type type, glm::vec2 point) {
+AutoplayFinger::Report AutoplayFinger::report(PointerEvent::Type type, glm::vec2 point, int pointer) {
     Report r;
     r.send = true;
     r.event.type = type;
-    r.event.pointerId = 0;
+    r.event.pointerId = pointer;
     r.event.position = point;
-    m_steps.push_back(r);
+    return r;
 }
+
+void AutoplayFinger::push(PointerEvent::Type type, glm::vec2 point) { m_steps.push_back(report(type, point, 0)); }
 
 void AutoplayFinger::rest(int frames) {
     for (int i = 0; i < frames; ++i) m_steps.push_back(Report{});
@@ -39,24 +41,53 @@ void AutoplayFinger::Drag(glm::vec2 from, glm::vec2 to, int moveFrames) {
     rest(1);
 }
 
+void AutoplayFinger::TapDuring(glm::vec2 point, int frames) {
+    std::size_t at = std::min<std::size_t>(std::max(frames, 0), m_steps.size());
+    // Each report is one frame: the second finger's press and lift go in as frames of their own.
+    m_steps.insert(m_steps.begin() + std::ptrdiff_t(at), {report(PointerEvent::Type::Down, point, k_SecondPointer),
+                                                          report(PointerEvent::Type::Up, point, k_SecondPointer)});
+}
+
+bool AutoplayFinger::QueuedDrag(glm::vec2& from, glm::vec2& to) const {
+    bool pressed = false;
+    bool moved = false;
+    for (const Report& r : m_steps) {
+        if (!r.send || r.event.pointerId != 0) continue;
+        if (r.event.type == PointerEvent::Type::Down) {
+            from = r.event.position;
+            pressed = true;
+        }
+        if (r.event.type == PointerEvent::Type::Move) moved = true;
+        if (r.event.type == PointerEvent::Type::Up && pressed && moved) {
+            to = r.event.position;
+            return true;
+        }
+    }
+    return false;
+}
+
 void AutoplayFinger::Step(engine::Platform& platform) {
     if (m_steps.empty()) return;
     Report r = m_steps.front();
     m_steps.pop_front();
     if (!r.send) return;
-    m_position = r.event.position;
-    if (r.event.type == PointerEvent::Type::Down) m_down = true;
-    if (r.event.type == PointerEvent::Type::Up || r.event.type == PointerEvent::Type::Cancel) m_down = false;
+    const bool lifted = r.event.type == PointerEvent::Type::Up || r.event.type == PointerEvent::Type::Cancel;
+    if (r.event.pointerId == k_SecondPointer) {
+        m_secondDown = !lifted;
+    } else {
+        m_position = r.event.position;
+        if (r.event.type == PointerEvent::Type::Down) m_down = true;
+        if (lifted) m_down = false;
+    }
     platform.Inject(r.event);
 }
 
 void AutoplayFinger::Abort(engine::Platform& platform) {
     m_steps.clear();
+    if (m_secondDown) platform.Inject(report(PointerEvent::Type::Cancel, m_position, k_SecondPointer).event);
+    m_secondDown = false;
     if (!m_down) return;
-    PointerEvent cancel;
-    cancel.type = PointerEvent::Type::Cancel;
-    cancel.position = m_position;
-    platform.Inject(cancel);
+    platform.Inject(report(PointerEvent::Type::Cancel, m_position, 0).event);
     m_down = false;
 }
 

@@ -25,6 +25,12 @@ public:
     // Press at `from`, move in even steps to `to`, rest, lift at `to`.
     void Drag(glm::vec2 from, glm::vec2 to, int moveFrames = k_DragMoveFrames);
 
+    // A second finger taps `point` while the queued gesture is `frames` reports in (a person's
+    // other hand, or a palm); appended after the gesture when it is shorter.
+    void TapDuring(glm::vec2 point, int frames);
+    // The press and release points of the queued drag, or false when none is queued.
+    bool QueuedDrag(glm::vec2& from, glm::vec2& to) const;
+
     // True while a gesture still has reports to send.
     bool Busy() const { return !m_steps.empty(); }
     // Sends this frame's report (if any) to `platform`; the report joins the next frame's input.
@@ -40,12 +46,17 @@ private:
         bool send = false;  // false: a frame of rest
         engine::PointerEvent event;
     };
+    // The pointer of the second finger.
+    static constexpr int k_SecondPointer = 1;
+
     void push(engine::PointerEvent::Type type, glm::vec2 point);
+    static Report report(engine::PointerEvent::Type type, glm::vec2 point, int pointer);
     void rest(int frames);
 
     std::deque<Report> m_steps;
     glm::vec2 m_position{0.f};
     bool m_down = false;
+    bool m_secondDown = false;
 };
 
 }  // namespace app

@@ -56,6 +56,14 @@ const std::vector<Flag>& flags() {
              return true;
          },
          "a whole number of levels, 1 or more"},
+        {"--careless", "RATE",
+         [](AppOptions& o, std::string_view v) {
+             auto rate = parseNumber<double>(v);
+             if (!rate || !(*rate >= 0.0 && *rate <= 1.0)) return false;
+             o.carelessRate = *rate;
+             return true;
+         },
+         "a rate from 0 to 1"},
         {"--screenshot", "FILE",
          [](AppOptions& o, std::string_view v) {
              o.screenshotFile = std::string(v);
@@ -128,6 +136,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         if (!flag->apply(result.options, value))
             return fail(std::string(name) + " needs " + std::string(flag->expected) + ", not \"" + std::string(value) + "\"");
     }
+    if (result.options.carelessRate && !result.options.autoplayLevels) return fail("--careless needs --autoplay N");
     // A headless run renders nothing, so there is no frame to write.
     if (result.options.headless && !result.options.screenshotFile.empty()) return fail("--screenshot needs a window; it cannot be used with --headless");
     result.ok = true;
@@ -139,6 +148,7 @@ std::string CommandLine::Usage() {
            "  --headless            no window; fixed 1/60 s frames, as fast as the CPU allows\n"
            "  --frames N            stop after N frames\n"
            "  --autoplay N          the built-in player plays until N levels are won\n"
+           "  --careless RATE       the player makes a person's mistakes at RATE (0 to 1) and retries lost levels\n"
            "  --screenshot FILE     write the last rendered frame as PNG when the run ends (windowed)\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --data-dir DIR        where the preference store lives (default: the platform's folder)\n"

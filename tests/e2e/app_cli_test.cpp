@@ -110,8 +110,9 @@ RunResult runGame(const std::vector<std::string>& args, const TempDir& dir, cons
 
 TEST(CommandLine, ReadsEveryFlagInBothForms) {
     auto r = CommandLine::Parse({"--frames", "120", "--autoplay=3", "--window", "1080x1920", "--data-dir", "/d", "--content=/c",
-                                 "--seed", "18446744073709551615", "--screenshot", "shot.png", "--check-content", "--frame-stats"});
+                                 "--seed", "18446744073709551615", "--screenshot", "shot.png", "--check-content", "--frame-stats", "--careless=0.3"});
     ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.carelessRate, 0.3);
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
     EXPECT_EQ(r.options.autoplayLevels, 3);
@@ -128,6 +129,7 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(defaults.options.windowSize, glm::ivec2(540, 960));
     EXPECT_FALSE(defaults.options.frames.has_value());
     EXPECT_FALSE(defaults.options.seed.has_value());
+    EXPECT_FALSE(defaults.options.carelessRate.has_value());
     EXPECT_FALSE(defaults.options.frameStats);
 
     auto later = CommandLine::Parse({"--headless", "--frames", "5", "--frames", "0"});
@@ -156,6 +158,10 @@ TEST(CommandLine, RejectsBadFlagsAndValuesNamingTheFlag) {
         {{"--window", "0x960"}, "--window needs a size such as 540x960, not \"0x960\""},
         {{"--window", "540x960x2"}, "--window needs a size such as 540x960, not \"540x960x2\""},
         {{"--seed", "-4"}, "--seed needs a whole number, 0 or more, not \"-4\""},
+        {{"--autoplay", "3", "--careless", "1.5"}, "--careless needs a rate from 0 to 1, not \"1.5\""},
+        {{"--autoplay", "3", "--careless", "-0.1"}, "--careless needs a rate from 0 to 1, not \"-0.1\""},
+        {{"--autoplay", "3", "--careless", "nan"}, "--careless needs a rate from 0 to 1, not \"nan\""},
+        {{"--careless", "0.3"}, "--careless needs --autoplay N"},
         {{"--data-dir="}, "--data-dir needs a folder, not \"\""},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--frame-stats=1"}, "--frame-stats takes no value"},

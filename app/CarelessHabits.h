@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+#include <glm/glm.hpp>
+
+class Level;
+
+namespace app {
+
+class AutoplayFinger;
+class LevelPlayer;
+
+// The mistakes a person makes, at a rate from 0 (none) to 1 (one before every right move):
+// an entity dropped on a receiver that does not take it, on nothing, at or beyond the screen's
+// edge or with the pointer outside the window, a second finger tapping during a carry, a
+// double tap on a popup button, a tap while the screen fades. Its own random source keeps the
+// game's randomness the same whatever mistakes are made.
+class CarelessHabits {
+public:
+    enum class Mistake { WrongReceiver, DropOnNothing, DropAtEdge, DropBeyondEdge, DropOutsideWindow, SecondFingerTap, Count };
+
+    // Pixels past the screen's edge of a drop beyond it, and of one with the pointer outside the window.
+    static constexpr float k_BeyondEdge = 24.f;
+    static constexpr float k_OutsideWindow = 400.f;
+    // Frames a wanted mistake may wait for the level to offer it before it is forgotten.
+    static constexpr int k_PatienceFrames = 120;
+
+    CarelessHabits(double rate, std::uint64_t seed);
+
+    double Rate() const { return m_rate; }
+    // True at the rate: this time, the person slips.
+    bool Slips();
+    // A whole number from 0 to `below` - 1.
+    int Pick(int below);
+
+    // Queues one mistake on `level` through `finger`; false when none could be made this frame.
+    bool MakeMistake(Level& level, LevelPlayer& player, AutoplayFinger& finger, glm::vec2 screen);
+    // A tap somewhere on the screen, as a person taps at a picture that is not there yet.
+    void TapAnywhere(AutoplayFinger& finger, glm::vec2 screen);
+    // How many mistakes of each kind were made.
+    int Made(Mistake mistake) const { return m_made[int(mistake)]; }
+
+private:
+    bool makeOne(Mistake mistake, Level& level, LevelPlayer& player, AutoplayFinger& finger, glm::vec2 screen);
+    glm::vec2 pointOnScreen(glm::vec2 screen);
+    // A point `past` pixels beyond a random edge of the screen (0: on the edge itself).
+    glm::vec2 pointPastEdge(glm::vec2 screen, float past);
+
+    double m_rate;
+    std::mt19937_64 m_random;
+    int m_made[int(Mistake::Count)] = {};
+};
+
+}  // namespace app
