@@ -293,7 +293,9 @@ int PreferenceStore::GetInt(std::string_view key, int fallback) const {
         return fallback;
     }
     sqlite3_int64 value = sqlite3_column_int64(m_get, 0);
-    return static_cast<int>(std::clamp<sqlite3_int64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    int clamped = static_cast<int>(std::clamp<sqlite3_int64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (clamped != value) Log::Warning("Preference {0} holds {1}, beyond the integer range; read as {2}", key, value, clamped);
+    return clamped;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float fallback) const {

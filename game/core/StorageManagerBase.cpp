@@ -1,6 +1,9 @@
 #include "game/core/StorageManagerBase.h"
 
+#include <limits>
+
 #include "engine/prefs/Prefs.h"
+#include "game/core/StoredNumber.h"
 #include "game/core/PreferenceBool.h"
 // The singleton base needs the complete subclass for its bookkeeping.
 #include "game/core/StorageManager.h"
@@ -8,7 +11,8 @@
 namespace SDK::Savings {
 
 int StorageManagerBase::GetCollectable(eCollectable kind) {
-    return engine::Prefs::GetInt(engine::EnumNames<eCollectable>().ToName(kind), 0);
+    // A negative count would let the player spend coins never earned.
+    return StoredNumber::Read(engine::EnumNames<eCollectable>().ToName(kind), 0, 0, std::numeric_limits<int>::max());
 }
 
 void StorageManagerBase::SetCollectable(eCollectable kind, int amount) {
