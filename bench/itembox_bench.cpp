@@ -1,26 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/content/Assets.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/particles/ParticleSimulator.h"
+#include "bench/MainSceneGame.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/HeadlessPlatform.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UiCanvasSystem.h"
-#include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/levels/item_box/Box.h"
@@ -52,28 +40,9 @@ namespace {
 using namespace GameplayLogic::Matching;
 using namespace GameplayLogic::Matching::ItemBoxMatching;
 
-// The shipped main scene, headless, with the engine systems of a game run.
-struct Game {
-    engine::PreferenceStore store;
-    engine::Runtime runtime;
-    engine::HeadlessPlatform* platform = nullptr;
-
-    explicit Game(int levelNumber) {
-        engine::Log::SetPrinting(false);
-        platform = runtime.AddSystem<engine::HeadlessPlatform>();
-        runtime.AddSystem<engine::ui::UiEventSystem>();
-        engine::PhysicsWorld::Obtain();
-        runtime.AddSystem<engine::AudioSystem>(false);
-        runtime.AddSystem<engine::TweenManager>();
-        runtime.AddSystem<engine::ui::UiCanvasSystem>();
-        engine::ParticleSimulator::Obtain();
-        engine::Random::Seed(99);
-        engine::Prefs::SetInt("LevelSaving", levelNumber);
-        engine::Assets::SetRoot(TT_CONTENT_DIR);
-        engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
-        runtime.RunFrames(40);
-    }
-    ~Game() { runtime.ClearScene(); }
+// The main scene on an item-box level, with what a finger needs to play it.
+struct Game : MainSceneGame {
+    using MainSceneGame::MainSceneGame;
 
     ItemBoxMatchingLevel* level() const {
         return dynamic_cast<ItemBoxMatchingLevel*>(LevelManager::Instance()->CurrentLevel());
@@ -104,15 +73,21 @@ struct Game {
 constexpr int k_BusiestLevel = 4;
 constexpr int k_GestureFrames = 60;
 
-// One frame of the busiest item-box level in play: a finger keeps lifting items out of the heap,
-// carrying them across the tray for half a second and dropping them, so there are always ray
-// casts, a carried item and items falling back into the heap.
-static void BM_BusiestItemBoxLevelFrameInPlay(benchmark::State& state) {
+// One frame of the busiest item-box level in play with 15 items (as shipped), 60 or 240: a
+// finger keeps lifting items out of the heap, carrying them across the tray for half a second
+// and dropping them, so there are always ray casts, a carried item and items falling back into
+// the heap. The cost should follow what moves, not the size of the heap.
+static void BM_ItemBoxFrameInPlay(benchmark::State& state) {
     Game game(k_BusiestLevel);
     if (!game.level()) {
         state.SkipWithError("the busiest level is not an item-box level");
         return;
     }
+    const int kinds = static_cast<int>(game.level()->Configs().size());
+    game.level()->SetSpawnAmount(std::max(1, static_cast<int>(state.range(0)) / std::max(kinds, 1)));
+    SDK::GameManager::onGameReset.Invoke();
+    SDK::GameManager::onLevelLoaded.Invoke(k_BusiestLevel);
+    game.runtime.Step();
     game.start();
     int frame = 0;
     glm::vec2 from{0.f}, to{0.f};
@@ -136,7 +111,7 @@ static void BM_BusiestItemBoxLevelFrameInPlay(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(game.level()->GetItemSpawner()->Items().size());
     state.counters["grabs"] = grabs;
 }
-BENCHMARK(BM_BusiestItemBoxLevelFrameInPlay)->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(BM_ItemBoxFrameInPlay)->Arg(15)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 // The level loop's reset and load of the busiest item-box level, after it has been played once:
 // every holder comes back from the pools, so no new holder (and no new node) is made. Between

@@ -39,16 +39,18 @@ static void BM_BuildLevelNavMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevelNavMesh)->Unit(benchmark::kMillisecond);
 
-// 50 walking agents, one frame of the crowd per iteration.
-static void BM_Step50Agents(benchmark::State& state) {
+// Walking agents (50, 200 and 400), one frame of the crowd per iteration. They start in rows
+// at one end of the floor and cross to the other, so they meet, queue and steer around each other.
+static void BM_StepWalkingAgents(benchmark::State& state) {
     Log::SetPrinting(false);
+    const int count = static_cast<int>(state.range(0));
     Runtime runtime;
     Scene& scene = runtime.GetScene();
     buildLevel(scene);
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < count; ++i) {
         Node* n = scene.CreateNode("walker");
-        n->SetPosition({-10.f + (i % 10) * 2.2f, 0.f, -11.f + (i / 10) * 0.9f});
+        n->SetPosition({-10.f + (i % 20) * 1.1f, 0.f, -11.f + (i / 20) * 0.45f});
         agents.push_back(n->AddComponent<NavMeshAgent>());
     }
     NavigationSystem* nav = NavigationSystem::Current();
@@ -58,16 +60,17 @@ static void BM_Step50Agents(benchmark::State& state) {
         // Keep them walking: fresh far destinations every few seconds of simulated time.
         if (frame % 240 == 0) {
             state.PauseTiming();
-            for (int i = 0; i < 50; ++i) {
+            for (int i = 0; i < count; ++i) {
                 float side = (frame / 240) % 2 ? -1.f : 1.f;
-                agents[i]->SetDestination({-10.f + ((i * 7) % 10) * 2.2f, 0.f, side * 11.f});
+                agents[i]->SetDestination({-10.f + ((i * 7) % 20) * 1.1f, 0.f, side * 11.f});
             }
             state.ResumeTiming();
         }
         nav->Step(1.f / 60.f);
         ++frame;
     }
+    state.counters["agents"] = count;
 }
-BENCHMARK(BM_Step50Agents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepWalkingAgents)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -24,6 +24,8 @@ public:
     void OnDisable() override;
 
     int SpawnAmount() const { return m_SpawnAmount; }
+    // Takes effect at the next load of the level (benchmarks grow the heap with it).
+    void SetSpawnAmount(int amount) { m_SpawnAmount = amount < 1 ? 1 : amount; }
     int NeededBoxAmount() const { return m_NeededBoxAmount; }
     const std::vector<const ItemBoxMatchingConfig*>& Configs() const { return m_Configs; }
     ItemSpawner* GetItemSpawner() const { return m_ItemSpawner.Get(); }
