@@ -15,6 +15,7 @@ void GameManager::OnAwakeEvent() {
 }
 
 void GameManager::StartGame() {
+    ++m_ResetCount;
     onGameReset.Invoke();
     StartRoutine(startupRoutine());
 }
@@ -34,6 +35,7 @@ void GameManager::LoadLevel() {
 }
 
 engine::Routine GameManager::loadRoutine() {
+    ++m_ResetCount;
     onGameReset.Invoke();
     co_await engine::WaitFrames{1};
     announceLevel();

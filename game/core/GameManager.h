@@ -37,6 +37,8 @@ public:
     virtual void LevelContinued();
     // 0 between the manager's creation and the first load.
     int CurrentLevel();
+    // Counts game resets: a decision taken before a reset belongs to a level that is gone.
+    int ResetCount() const { return m_ResetCount; }
 
 protected:
     void OnAwakeEvent() override;
@@ -49,6 +51,7 @@ private:
 
     std::unique_ptr<LevelSaver> m_LevelSaver;
     std::string m_FailReason;
+    int m_ResetCount = 0;
 };
 
 }  // namespace SDK

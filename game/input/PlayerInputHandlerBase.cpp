@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "game/core/CameraManager.h"
+#include "game/core/GameManager.h"
 #include "game/input/IDraggableReceiver.h"
 #include "game/input/IInteractable.h"
 #include "game/input/InputManager.h"
@@ -23,6 +24,7 @@ T* onColliderNode(const engine::RaycastHit& hit) {
 void PlayerInputHandlerBase::OnEnable() {
     InputManager::OnInputDown.Add(this, &PlayerInputHandlerBase::onInputDown);
     InputManager::OnInputUp.Add(this, &PlayerInputHandlerBase::onInputUp);
+    GameManager::onGameReset.Add(this, &PlayerInputHandlerBase::onGameReset);
 }
 
 void PlayerInputHandlerBase::OnDisable() { unsubscribe(); }
@@ -30,6 +32,13 @@ void PlayerInputHandlerBase::OnDisable() { unsubscribe(); }
 void PlayerInputHandlerBase::unsubscribe() {
     InputManager::OnInputDown.Remove(this, &PlayerInputHandlerBase::onInputDown);
     InputManager::OnInputUp.Remove(this, &PlayerInputHandlerBase::onInputUp);
+    GameManager::onGameReset.Remove(this, &PlayerInputHandlerBase::onGameReset);
+}
+
+void PlayerInputHandlerBase::onGameReset() {
+    if (!m_CurrentTarget) return;
+    m_IgnoreUntilUp = true;
+    removeTarget();
 }
 
 bool PlayerInputHandlerBase::screenRay(glm::vec2 position, engine::Ray& ray) const {
@@ -45,7 +54,7 @@ bool PlayerInputHandlerBase::screenRay(glm::vec2 position, engine::Ray& ray) con
 
 void PlayerInputHandlerBase::onInputDown(glm::vec2 position) {
     // A second finger while carrying is ignored, so the carried entity is never left orphaned.
-    if (m_CurrentTarget) return;
+    if (m_CurrentTarget || m_IgnoreUntilUp) return;
     engine::Ray ray;
     if (!screenRay(position, ray)) return;
     const InputData& data = m_Data();
@@ -84,6 +93,7 @@ void PlayerInputHandlerBase::setPosition() {
 }
 
 void PlayerInputHandlerBase::onInputUp(glm::vec2 position) {
+    m_IgnoreUntilUp = false;
     if (!m_CurrentTarget) return;
     engine::Ray ray;
     if (!screenRay(position, ray)) {

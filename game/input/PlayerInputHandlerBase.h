@@ -18,6 +18,8 @@ public:
     IDraggable* CurrentTarget() const { return m_CurrentTarget.Get(); }
     // The last point the follow ray hit.
     glm::vec3 TargetPosition() const { return m_TargetPosition; }
+    // A reset took the carried entity away: the finger that held it does nothing until it lifts.
+    bool IsIgnoringUntilUp() const { return m_IgnoreUntilUp; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -41,6 +43,10 @@ private:
     void tryToGrab(const engine::RaycastHit& hit);
     void setPosition();
     void removeTarget();
+    // A level reset sends whatever is carried home, off the overlay layer, before the level goes.
+    void onGameReset();
+
+    bool m_IgnoreUntilUp = false;
     // A ray from the main camera through a screen point; false without a camera.
     bool screenRay(glm::vec2 position, engine::Ray& ray) const;
 };

@@ -98,9 +98,12 @@ void MatchingReceiverHandlerBase::addFreeEntities(Winnability& outlook) const {
 void MatchingReceiverHandlerBase::onWinCondition(float delayTime) {
     if (m_IsConditionMet) return;
     m_IsConditionMet = true;
-    // Not tied to the handler: a decision once taken is carried out even if the level goes away.
-    engine::DelayedCall(delayTime, [] {
-        if (SDK::GameManager* game = SDK::GameManager::Instance()) game->LevelCompleted();
+    // Not tied to the handler: a decision once taken is carried out even if the level is left,
+    // but not after a reset (the player restarted or went home from the pause popup meanwhile).
+    const int resets = resetCount();
+    engine::DelayedCall(delayTime, [resets] {
+        SDK::GameManager* game = SDK::GameManager::Instance();
+        if (game && game->ResetCount() == resets) game->LevelCompleted();
     }).SetIgnoreTimeScale(true);
 }
 
@@ -108,9 +111,16 @@ void MatchingReceiverHandlerBase::onLoseCondition(float delayTime, const char* r
     if (m_IsConditionMet) return;
     m_IsConditionMet = true;
     std::string why = reason ? reason : "";
-    engine::DelayedCall(delayTime, [why] {
-        if (SDK::GameManager* game = SDK::GameManager::Instance()) game->LevelFailed(why);
+    const int resets = resetCount();
+    engine::DelayedCall(delayTime, [why, resets] {
+        SDK::GameManager* game = SDK::GameManager::Instance();
+        if (game && game->ResetCount() == resets) game->LevelFailed(why);
     }).SetIgnoreTimeScale(true);
+}
+
+int MatchingReceiverHandlerBase::resetCount() {
+    SDK::GameManager* game = SDK::GameManager::Instance();
+    return game ? game->ResetCount() : 0;
 }
 
 void MatchingReceiverHandlerBase::updateAmount() {

@@ -57,6 +57,7 @@ protected:
 private:
     // A loss one second after the level's time ran out.
     void onTimeRunOut();
+    static int resetCount();
     void onPlayStarted();
     void onPlayEnded();
 

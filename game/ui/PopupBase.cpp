@@ -38,8 +38,16 @@ float PopupBase::fadeOutTime() const {
     return config ? config->Popup().m_FadeOutTime : PopupVariablesEditor{}.m_FadeOutTime;
 }
 
+bool PopupBase::actOnce() {
+    if (m_HasActed) return false;
+    m_HasActed = true;
+    return true;
+}
+
 void PopupBase::Open() {
     if (GetNode()->ActiveInHierarchy()) return;
+    m_HasActed = false;
+    const int opening = ++m_Opening;
     GetNode()->SetActive(true);
     engine::ui::CanvasGroup* group = m_CanvasGroup.Get();
     if (!group) {
@@ -49,9 +57,10 @@ void PopupBase::Open() {
     group->SetAlpha(0.f);
     group->SetInteractable(true);
     engine::Handle<PopupBase> self(this);
-    // The hook runs when this fade ends even if the popup was closed in between.
-    fadeGroup(group, 1.f, fadeInTime()).OnComplete([self] {
-        if (self) self->onEndOpeningAnimation();
+    // The hook wakes the buttons: not once they have acted, nor for a popup closed in between.
+    fadeGroup(group, 1.f, fadeInTime()).SetIgnoreTimeScale(fadesInRealTime()).OnComplete([self, opening] {
+        if (self && self->m_Opening == opening && !self->m_HasActed && self->GetNode()->ActiveInHierarchy())
+            self->onEndOpeningAnimation();
     });
 }
 
@@ -64,7 +73,7 @@ void PopupBase::Close(bool closeInstantly) {
         return;
     }
     engine::Handle<PopupBase> self(this);
-    fadeGroup(group, 0.f, fadeOutTime()).OnComplete([self] {
+    fadeGroup(group, 0.f, fadeOutTime()).SetIgnoreTimeScale(fadesInRealTime()).OnComplete([self] {
         if (self) self->hide();
     });
 }

@@ -37,6 +37,15 @@ public:
 
     const std::vector<engine::Handle<PopupBase>>& Popups() const { return m_Popups; }
 
+    // A level is being played: started, not yet won, lost or reset.
+    bool IsInPlay() const { return m_IsInPlay; }
+    // The open popup drawn last (on top), or null.
+    PopupBase* TopPopup() const;
+    // Opens the pause popup during play when no other popup is open; false otherwise.
+    bool OpenPause();
+    // The back key (Escape): the top popup handles it; with none open, play pauses.
+    void OnBackKey();
+    void Update() override;
 protected:
     void OnDisable() override;
 
@@ -44,7 +53,13 @@ private:
     PopupBase* getPopup(const std::type_info& type);
     void onGameReset();
     void onLevelLoaded(int level);
+    void onLevelStarted();
+    // A won or lost level never stays paused: the result popup needs the game running.
+    void onLevelEnded();
+    // The pause popup if the scene has one (no log line when it has not).
+    PopupBase* pausePopup() const;
 
+    bool m_IsInPlay = false;
     std::vector<engine::Handle<PopupBase>> m_Popups;
 };
 

@@ -41,11 +41,17 @@ void Popup_LevelFailed::setInteractable(bool value) {
 }
 
 void Popup_LevelFailed::restart() {
+    if (!actOnce()) return;
     m_GameManager()->SkipStartMenu = true;
-    home();
+    leave();
 }
 
 void Popup_LevelFailed::home() {
+    if (!actOnce()) return;
+    leave();
+}
+
+void Popup_LevelFailed::leave() {
     setInteractable(false);
     m_GameManager()->LoadLevel();
 }

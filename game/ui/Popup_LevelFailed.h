@@ -15,6 +15,11 @@ public:
     void setRefs() override;
     void Awake() override;
     void OnDisable() override;
+    // Back leaves for the start screen, as home does.
+    bool OnBackKey() override {
+        home();
+        return true;
+    }
 
     engine::ui::Button* TapToRestart() const { return m_TapToRestart.Get(); }
     engine::ui::Button* TapToGoHome() const { return m_TapToGoHome.Get(); }
@@ -26,6 +31,8 @@ private:
     void setInteractable(bool value);
     void restart();
     void home();
+    // Both buttons end here: disarmed, and the level (re)loads under the black fade.
+    void leave();
 
     engine::Handle<engine::ui::Button> m_TapToRestart;
     engine::Handle<engine::ui::Button> m_TapToGoHome;

@@ -55,11 +55,15 @@ void Popup_LevelFailedWithContinue::setInteractable(bool value) {
 }
 
 void Popup_LevelFailedWithContinue::onContinue() {
+    if (!actOnce()) return;
+    // Stopped at once: a countdown ending during the closing fade must not give up as well.
+    if (LevelFailedTimer* timer = m_LevelFailedTimer.Get()) timer->StopTimer();
     m_GameManager()->LevelContinued();
     Close(false);
 }
 
 void Popup_LevelFailedWithContinue::giveUp() {
+    if (!actOnce()) return;
     if (LevelFailedTimer* timer = m_LevelFailedTimer.Get()) timer->StopTimer();
     Close(true);
     if (auto* failed = PopupManager::Instance()->GetPopup<Popup_LevelFailed>()) failed->Open();

@@ -18,6 +18,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Close(bool closeInstantly = false) override;
+    // Back gives up, as no-thanks does.
+    bool OnBackKey() override {
+        giveUp();
+        return true;
+    }
 
     engine::ui::Button* ButtonContinue() const { return m_ButtonContinue.Get(); }
     engine::ui::Button* ButtonNoThanks() const { return m_ButtonNoThanks.Get(); }

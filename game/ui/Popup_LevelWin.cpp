@@ -68,6 +68,7 @@ void Popup_LevelWin::updateLevelTitle() {
 }
 
 void Popup_LevelWin::nextLevel() {
+    if (!actOnce()) return;
     if (RewardButtonHandler* buttons = m_ButtonHandler.Get()) buttons->SetInteractable(false, false);
     CollectableWallet* wallet = m_CollectableWallet.Get();
     if (!wallet) {

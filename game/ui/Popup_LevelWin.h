@@ -28,6 +28,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Back moves on, as the next button does.
+    bool OnBackKey() override {
+        nextLevel();
+        return true;
+    }
 
     int Earning() const { return m_Earning; }
     RewardButtonHandler* ButtonHandler() const { return m_ButtonHandler.Get(); }

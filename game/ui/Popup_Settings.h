@@ -24,6 +24,10 @@ public:
     void Open() override;
     // Always animated, and also when the panel is already closed.
     void Close(bool closeInstantly = false) override;
+    bool OnBackKey() override {
+        Close(false);
+        return true;
+    }
 
     engine::ui::RectTransform* Body() const { return m_Popup.Get(); }
     engine::Node* ButtonBlock() const { return m_ButtonBlock.Get(); }

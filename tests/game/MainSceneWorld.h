@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCanvasSystem.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
@@ -45,10 +46,29 @@ struct MainSceneWorld : CoreTestWorld {
         runtime.RunFrames(settleFrames);
     }
 
-    void Pointer(engine::PointerEvent::Type type, glm::vec2 at) {
-        platform->Inject(engine::PointerEvent{type, 0, at});
+    void Pointer(engine::PointerEvent::Type type, glm::vec2 at, int pointerId = 0) {
+        platform->Inject(engine::PointerEvent{type, pointerId, at});
         runtime.Step();
     }
+
+    // A quick tap of finger `pointerId` on the middle of a UI element (a button).
+    void Tap(engine::Component* element, int pointerId = 0) {
+        ASSERT_NE(element, nullptr);
+        auto* rect = element->GetNode()->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const glm::vec2 at = rect->ScreenRect().Center();
+        Pointer(engine::PointerEvent::Type::Down, at, pointerId);
+        Pointer(engine::PointerEvent::Type::Up, at, pointerId);
+    }
+
+    void Key(engine::Key key) {
+        platform->Inject(engine::KeyEvent{engine::KeyEventType::Down, key});
+        runtime.Step();
+        platform->Inject(engine::KeyEvent{engine::KeyEventType::Up, key});
+        runtime.Step();
+    }
+
+    void Seconds(float s) { runtime.RunFrames(static_cast<int>(s * 60.f + 0.5f)); }
 
     // Drags from `from` to `to` over a few frames, as a thumb would.
     void Drag(glm::vec2 from, glm::vec2 to) {

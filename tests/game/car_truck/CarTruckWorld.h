@@ -38,7 +38,6 @@ struct CarTruckWorld : MainSceneWorld {
     }
 
     void Start() { MainSceneWorld::Start(30); }
-    void Seconds(float s) { runtime.RunFrames(static_cast<int>(s * 60.f + 0.5f)); }
 
     // Cars in play that a press can pick up (on the interactable layer).
     std::vector<MovingCar*> FreeCars() {

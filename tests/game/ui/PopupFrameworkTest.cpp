@@ -70,7 +70,8 @@ TEST(PopupBaseTest, AnimatedCloseStaysInteractableWhileFadingAndClosedRepeatsAre
     EXPECT_EQ(w.popup->closed, 1);
 }
 
-TEST(PopupBaseTest, InstantCloseDuringTheOpeningFadeHidesAtOnceAndTheOpeningHookStillRuns) {
+// The opening hook arms buttons: a popup closed during its fade must not wake up again.
+TEST(PopupBaseTest, InstantCloseDuringTheOpeningFadeHidesAtOnceAndTheOpeningHookNeverRuns) {
     PopupWorld w;
     w.popup->Open();
     w.runtime.RunFrames(10);
@@ -80,6 +81,10 @@ TEST(PopupBaseTest, InstantCloseDuringTheOpeningFadeHidesAtOnceAndTheOpeningHook
     EXPECT_EQ(w.popup->closed, 1);
     EXPECT_EQ(w.popup->opened, 0);
     w.runtime.RunFrames(30);
+    EXPECT_EQ(w.popup->opened, 0);
+    // Opened again, it wakes at the end of that opening's fade.
+    w.popup->Open();
+    w.runtime.RunFrames(40);
     EXPECT_EQ(w.popup->opened, 1);
 }
 
