@@ -5,7 +5,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/tween/NodeTweens.h"
 #include "game/core/FindingChildExtension.h"
 #include "game/levels/cloth/AnimationHandler.h"
 #include "game/levels/cloth/CharacterDressingHandler.h"
@@ -72,13 +71,8 @@ void CharacterBase::OnDisable() {
         ClothMatchingLevel::onWin.Remove(this, &CharacterBase::dance);
         m_Subscribed = false;
     }
-    stopMoves();
-}
-
-void CharacterBase::stopMoves() {
-    // Completing puts the character back where and how it stood.
-    m_Hop.Kill(true);
-    m_Turn.Kill(true);
+    // The pool hands the character to the next level standing, not mid-dance.
+    if (engine::Animator* animator = m_Animator.Get()) animator->Restart();
 }
 
 void CharacterBase::onCorrectOutfit() {
@@ -90,9 +84,6 @@ void CharacterBase::onCorrectOutfit() {
             animator->SetFloat("WinIndex", static_cast<float>(animations->WinAnimation.DataRange.GetRandom()));
         animator->SetTrigger("Win");
     }
-    // Without an authored clip the character shows its joy with a hop.
-    stopMoves();
-    m_Hop = engine::Tweens::PunchPosition(GetNode(), {0.f, 0.45f, 0.f}, 0.5f, 1, 0.f);
 }
 
 void CharacterBase::dance() {
@@ -103,10 +94,6 @@ void CharacterBase::dance() {
             animator->SetFloat("DanceIndex", static_cast<float>(animations->DanceAnimation.DataRange.GetRandom()));
         animator->SetTrigger("Dance");
     }
-    // A tween dance: three hops while turning round once.
-    stopMoves();
-    m_Hop = engine::Tweens::PunchPosition(GetNode(), {0.f, 0.35f, 0.f}, 1.5f, 3, 0.f);
-    m_Turn = engine::Tweens::RotateBy(GetNode(), {0.f, 360.f, 0.f}, 1.5f);
 }
 
 }  // namespace GameplayLogic::Matching::ClothMatching

@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class Animator;
@@ -46,13 +45,10 @@ protected:
 private:
     void onCorrectOutfit();
     void dance();
-    void stopMoves();
 
     bool m_Subscribed = false;
     int m_Celebrations = 0;
     int m_Dances = 0;
-    engine::TweenHandle m_Hop;
-    engine::TweenHandle m_Turn;
 };
 
 // A character over its gender's look data.

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/levels/cloth/BodyPart.h"
+#include "game/levels/cloth/CharacterDressingHandler.h"
 #include "game/levels/cloth/ClothEntityConfig.h"
 #include "game/levels/cloth/ToonMaterialNaming.h"
 
@@ -18,10 +19,17 @@ void ClothEntity::Serialize(engine::Archive& a) {
 void ClothEntity::setRefs() {
     engine::Node* node = GetNode();
     m_MeshRenderer = node->GetComponent<engine::MeshRenderer>();
-    engine::Node* character = node->Parent();
+    engine::Node* character = characterNode();
     if (!character) return;
     for (BodyPart* part : character->GetComponentsInChildren<BodyPart>(true))
         if (part->ClothType == ClothType) part->ClothEntity = this;
+}
+
+engine::Node* ClothEntity::characterNode() const {
+    // Slots may ride on the bones of an animated rig; the character is the node with the dressing handler.
+    engine::Node* node = GetNode();
+    if (auto* handler = node->GetComponentInParent<CharacterDressingHandler>()) return handler->GetNode();
+    return node->Parent();
 }
 
 void ClothEntity::Hide() {

@@ -44,6 +44,8 @@ public:
     const std::vector<engine::Handle<engine::Node>>& Body() const { return m_Body; }
 
 protected:
+    // The character this slot dresses: the nearest node above with a dressing handler.
+    engine::Node* characterNode() const;
     std::vector<engine::Handle<engine::Node>> m_Body;
     engine::Handle<engine::MeshRenderer> m_MeshRenderer;
 };

@@ -8,7 +8,7 @@ namespace GameplayLogic::Matching::ClothMatching {
 void ShoeEntity::setRefs() {
     ClothType = eClothType::Shoes;
     ClothEntity::setRefs();
-    if (engine::Node* character = GetNode()->Parent())
+    if (engine::Node* character = characterNode())
         m_Feet = SDK::Extensions::FindingChildExtension::FindDeepChild(character, "FOOT");
 }
 

@@ -124,7 +124,7 @@ TEST(ClothDressingTest, APieceHidesItsBodyPiecesAndShoesOffShowTheFoot) {
 
     auto* shoes = dynamic_cast<ShoeEntity*>(ClothTestWorld::Slot(w.a, eClothType::Shoes));
     ASSERT_NE(shoes, nullptr);
-    engine::Node* foot = w.a->GetNode()->Find("FOOT");
+    engine::Node* foot = w.a->GetNode()->Find("Body/FOOT");
     ASSERT_NE(foot, nullptr);
     shoes->Show();
     foot->SetActive(false);
