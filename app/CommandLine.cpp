@@ -18,13 +18,13 @@ std::optional<T> parseNumber(std::string_view text) {
     return value;
 }
 
-// "540x960" → {540, 960}; each side from 1 to 16384 pixels.
+// "540x960" → {540, 960}; each side from 1 to k_LargestWindowSide pixels.
 std::optional<glm::ivec2> parseSize(std::string_view text) {
     auto x = text.find('x');
     if (x == std::string_view::npos) return std::nullopt;
     auto w = parseNumber<int>(text.substr(0, x));
     auto h = parseNumber<int>(text.substr(x + 1));
-    constexpr int kLargest = 16384;
+    constexpr int kLargest = CommandLine::k_LargestWindowSide;
     if (!w || !h || *w < 1 || *h < 1 || *w > kLargest || *h > kLargest) return std::nullopt;
     return glm::ivec2(*w, *h);
 }
@@ -76,7 +76,7 @@ const std::vector<Flag>& flags() {
              if (size) o.windowSize = *size;
              return size.has_value();
          },
-         "a size such as 540x960"},
+         "a size such as 540x960, each side 1 to 8192 pixels"},
         {"--data-dir", "DIR",
          [](AppOptions& o, std::string_view v) {
              o.dataDir = std::string(v);

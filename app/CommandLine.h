@@ -10,6 +10,9 @@ namespace app {
 // sign (`--frames=120`); a later flag overrides an earlier one.
 class CommandLine {
 public:
+    // Larger windows are refused while parsing: GL drivers offer framebuffers up to 8192 or 16384
+    // pixels a side, and a 16384x16384 one alone takes a gigabyte before the first frame.
+    static constexpr int k_LargestWindowSide = 8192;
     struct Result {
         bool ok = false;
         AppOptions options;
