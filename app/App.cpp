@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/particles/ParticleSimulator.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -112,7 +114,6 @@ int App::run(const std::vector<std::string>& args) {
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     runFrames();
-    finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     return m_exitStatus;
@@ -217,14 +218,23 @@ bool App::startAutoplay() {
 
 void App::runFrames() {
     g_stopSignal = 0;
-    FrameStats stats;
-    for (int frame = 0; !m_options.frames || frame < *m_options.frames; ++frame) {
-        if (m_exitRequested || m_runtime->QuitRequested() || g_stopSignal) break;
-        if (m_options.frameStats) stats.BeginFrame();
-        m_runtime->Step();
-        if (m_options.frameStats) stats.EndFrame();
-    }
-    if (m_options.frameStats) std::printf("%s\n", stats.Report().c_str());
+    // A browser hands out frames from its own loop (and this call never returns there).
+    auto stats = std::make_shared<FrameStats>();
+    int frame = 0;
+    engine::BrowserPage::RunLoop(
+        [this, frame, stats]() mutable {
+            if (m_options.frames && frame >= *m_options.frames) return false;
+            if (m_exitRequested || m_runtime->QuitRequested() || g_stopSignal) return false;
+            if (m_options.frameStats) stats->BeginFrame();
+            m_runtime->Step();
+            if (m_options.frameStats) stats->EndFrame();
+            ++frame;
+            return true;
+        },
+        [this, stats] {
+            if (m_options.frameStats) std::printf("%s\n", stats->Report().c_str());
+            finish();
+        });
 }
 
 void App::finish() {

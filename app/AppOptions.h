@@ -13,6 +13,7 @@ struct AppOptions {
     std::optional<int> frames;        // stop after this many frames
     std::optional<int> autoplayLevels;
     std::optional<double> carelessRate;  // the player makes a person's mistakes at this rate, 0 to 1
+    bool autoplayHints = false;       // the built-in player only shows its moves; real touches make them
     std::string screenshotFile;       // empty: no screenshot
     glm::ivec2 windowSize{540, 960};  // portrait, like a phone
     std::string dataDir;              // empty: the platform's default

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/currency/CollectableWallet.h"
 #include "game/ui/GameTransition.h"
 #include "game/matching/MatchingEntityBase.h"
 #include "game/matching/Spot.h"
@@ -84,7 +86,10 @@ std::vector<GameplayLogic::Matching::MatchingEntityBase*> looseEntities() {
 
 }  // namespace
 
-Autoplay::Autoplay(App& app, int levels) : m_app(app), m_target(levels) { (void)g_registered; }
+Autoplay::Autoplay(App& app, int levels) : m_app(app), m_target(levels) {
+    (void)g_registered;
+    m_finger.SetShowOnly(app.Options().autoplayHints);
+}
 
 Autoplay::~Autoplay() {
     if (m_shownToken) Level::onShown.Remove(m_shownToken);
@@ -175,6 +180,7 @@ void Autoplay::waitForStartScreen() {
         return;
     }
     if (!readyButton(m_screen, start->GetNode(), k_PlayButton, point)) return;
+    publishProgress();
     tapButton(point);
     m_lastTap = now();
     m_stage = Stage::WaitForLevelStart;
@@ -432,7 +438,17 @@ void Autoplay::finish(int exitStatus) {
         if (m_ruleBroken && exitStatus == App::k_ExitOk) exitStatus = App::k_ExitFailed;
     }
     m_stage = Stage::Done;
+    publishProgress();
     m_app.RequestExit(exitStatus);
+}
+
+void Autoplay::publishProgress() const {
+    // The web page shows it to the browser test: the level the start screen offers and the coins.
+    auto* wallet = openPopup<SDK::CollectableWallet>();
+    char json[96];
+    std::snprintf(json, sizeof json, "{\"level\":%d,\"coins\":%d,\"won\":%d}", currentLevelNumber(),
+                  wallet ? wallet->Amount() : -1, m_won);
+    engine::BrowserPage::Publish("progress", json);
 }
 
 }  // namespace app

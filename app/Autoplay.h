@@ -103,6 +103,7 @@ private:
     void reportWon();
     void reportFailed(const std::string& why);
     void finish(int exitStatus);
+    void publishProgress() const;
     double now() const;
     int currentLevelNumber() const;
     std::string kindName() const;

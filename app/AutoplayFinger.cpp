@@ -1,7 +1,9 @@
 #include "app/AutoplayFinger.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Platform.h"
 
 namespace app {
@@ -68,6 +70,10 @@ bool AutoplayFinger::QueuedDrag(glm::vec2& from, glm::vec2& to) const {
 
 void AutoplayFinger::Step(engine::Platform& platform) {
     if (m_steps.empty()) return;
+    if (m_showOnly && m_steps.front().send) {
+        showGesture(platform);
+        return;
+    }
     Report r = m_steps.front();
     m_steps.pop_front();
     if (!r.send) return;
@@ -82,7 +88,43 @@ void AutoplayFinger::Step(engine::Platform& platform) {
     platform.Inject(r.event);
 }
 
+void AutoplayFinger::showGesture(engine::Platform& platform) {
+    if (!m_hintShown) {
+        // The gesture runs from its press to its lift; a tap has no move between them.
+        glm::vec2 press = m_steps.front().event.position, release = press;
+        bool drag = false;
+        for (const Report& r : m_steps) {
+            if (!r.send) continue;
+            drag = drag || r.event.type == PointerEvent::Type::Move;
+            if (r.event.type == PointerEvent::Type::Up) {
+                release = r.event.position;
+                break;
+            }
+        }
+        ++m_hintsShown;
+        m_hintShown = true;
+        char json[160];
+        std::snprintf(json, sizeof json, "{\"seq\":%d,\"press\":[%.1f,%.1f],\"release\":[%.1f,%.1f],\"drag\":%s}", m_hintsShown,
+                      press.x, press.y, release.x, release.y, drag ? "true" : "false");
+        engine::BrowserPage::Publish("hint", json);
+        return;
+    }
+    // A real finger lifted: the gesture was made; what is left of it is the rest that follows.
+    for (const PointerEvent& e : platform.GetInput().FrameEvents()) {
+        if (e.type != PointerEvent::Type::Up && e.type != PointerEvent::Type::Cancel) continue;
+        while (!m_steps.empty()) {
+            Report r = m_steps.front();
+            m_steps.pop_front();
+            if (r.send && r.event.type == PointerEvent::Type::Up) break;
+        }
+        m_position = e.position;
+        m_hintShown = false;
+        return;
+    }
+}
+
 void AutoplayFinger::Abort(engine::Platform& platform) {
+    m_hintShown = false;
     m_steps.clear();
     if (m_secondDown) platform.Inject(report(PointerEvent::Type::Cancel, m_position, k_SecondPointer).event);
     m_secondDown = false;

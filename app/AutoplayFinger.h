@@ -40,6 +40,12 @@ public:
 
     // Where the finger last touched the screen.
     glm::vec2 Position() const { return m_position; }
+    // Show-only: each gesture's press and release go to the web page as a hint and the finger
+    // waits until a real touch lifts (the browser test makes the moves with real touch events).
+    void SetShowOnly(bool showOnly) { m_showOnly = showOnly; }
+    bool ShowOnly() const { return m_showOnly; }
+    // Hints published so far.
+    int HintsShown() const { return m_hintsShown; }
 
 private:
     struct Report {
@@ -52,11 +58,15 @@ private:
     void push(engine::PointerEvent::Type type, glm::vec2 point);
     static Report report(engine::PointerEvent::Type type, glm::vec2 point, int pointer);
     void rest(int frames);
+    void showGesture(engine::Platform& platform);
 
     std::deque<Report> m_steps;
     glm::vec2 m_position{0.f};
     bool m_down = false;
     bool m_secondDown = false;
+    bool m_showOnly = false;
+    bool m_hintShown = false;
+    int m_hintsShown = 0;
 };
 
 }  // namespace app

@@ -64,6 +64,7 @@ const std::vector<Flag>& flags() {
              return true;
          },
          "a rate from 0 to 1"},
+        {"--hints", "", [](AppOptions& o, std::string_view) { return o.autoplayHints = true; }, ""},
         {"--screenshot", "FILE",
          [](AppOptions& o, std::string_view v) {
              o.screenshotFile = std::string(v);
@@ -137,6 +138,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             return fail(std::string(name) + " needs " + std::string(flag->expected) + ", not \"" + std::string(value) + "\"");
     }
     if (result.options.carelessRate && !result.options.autoplayLevels) return fail("--careless needs --autoplay N");
+    if (result.options.autoplayHints && !result.options.autoplayLevels) return fail("--hints needs --autoplay N");
     // A headless run renders nothing, so there is no frame to write.
     if (result.options.headless && !result.options.screenshotFile.empty()) return fail("--screenshot needs a window; it cannot be used with --headless");
     result.ok = true;
@@ -149,6 +151,8 @@ std::string CommandLine::Usage() {
            "  --frames N            stop after N frames\n"
            "  --autoplay N          the built-in player plays until N levels are won\n"
            "  --careless RATE       the player makes a person's mistakes at RATE (0 to 1) and retries lost levels\n"
+           "  --hints               with --autoplay: the player only publishes each move's press and\n"
+           "                        release to the web page; the page's real touches make the moves\n"
            "  --screenshot FILE     write the last rendered frame as PNG when the run ends (windowed)\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --data-dir DIR        where the preference store lives (default: the platform's folder)\n"

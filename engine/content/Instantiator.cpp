@@ -40,7 +40,8 @@ private:
         to.SetLocalScale(from.LocalScale());
         for (auto& c : from.Components()) {
             if (c->IsDestroyRequested()) continue;
-            std::string type = TypeRegistry::NameOf(typeid(*c));
+            const Component& component = *c;
+            std::string type = TypeRegistry::NameOf(typeid(component));
             auto created = type.empty() ? nullptr : TypeRegistry::CreateComponent(type);
             if (!created) {
                 Log::Error("Instantiate: {0} on {1} is not a registered component type and was not copied", c->TypeName(),

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/MathUtil.h"
@@ -16,9 +17,17 @@ json JsonWriteArchive::Number(float v) {
     if (!std::isfinite(v)) return 0.0;
     if (v == std::floor(v) && std::abs(v) < 1e9f) return static_cast<long long>(v);
     char buffer[48];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+    // The browser compiler's library has no float to_chars: the fewest digits that read back as v.
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) break;
+    }
+#else
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer) - 1, v);
     if (ec != std::errc()) return static_cast<double>(v);
     *end = '\0';
+#endif
     return std::strtod(buffer, nullptr);
 }
 

@@ -88,11 +88,13 @@ void ReferenceResolver::ResolveAll(ContentReport& report) {
             if (!node) {
                 report.Add(m_file, p.jsonPath, "broken reference \"" + p.nodePath + "\": no such node");
             } else if (!p.component.empty()) {
-                for (auto& c : node->Components())
-                    if ((c->TypeName() == p.component || TypeRegistry::NameOf(typeid(*c)) == p.component) && p.accepts(c.get())) {
+                for (auto& c : node->Components()) {
+                    const Component& component = *c;
+                    if ((c->TypeName() == p.component || TypeRegistry::NameOf(typeid(component)) == p.component) && p.accepts(c.get())) {
                         found = c.get();
                         break;
                     }
+                }
                 if (!found)
                     report.Add(m_file, p.jsonPath,
                                "broken reference \"" + p.nodePath + "\": no " + p.component + " there that is a " +

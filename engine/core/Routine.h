@@ -1,5 +1,4 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/platform/Coroutine.h"
 
 namespace engine {
 

@@ -1,8 +1,11 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include "engine/nav/NavMeshSurface.h"
+#if TT_HAVE_DETOUR
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +15,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"
-#include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystem.h"
 
 namespace engine {
@@ -20,7 +22,9 @@ namespace engine {
 TT_REGISTER_COMPONENT(NavMeshAgent)
 
 namespace {
+#if TT_HAVE_DETOUR
 constexpr float kDestinationExtents[3] = {2.f, 4.f, 2.f};
+#endif
 // Closer than this to the goal counts as arrived even with no stopping distance.
 constexpr float kArrivalSlack = 0.05f;
 }  // namespace
@@ -62,6 +66,7 @@ void NavMeshAgent::SetRadius(float radius) {
     applyParams();
 }
 
+#if TT_HAVE_DETOUR
 void NavMeshAgent::applyParams() {
     if (m_crowdIndex < 0 || !m_surface || !m_surface->Crowd()) return;
     dtCrowdAgentParams p{};
@@ -116,6 +121,35 @@ void NavMeshAgent::LeaveSurface() {
     if (m_hasDestination && !m_arrived) m_pendingDestination = true;
 }
 
+#else
+void NavMeshAgent::applyParams() {}
+
+bool NavMeshAgent::join(const glm::vec3& position) {
+    NavigationSystem* nav = NavigationSystem::Current();
+    NavMeshSurface* surface = nav ? nav->SurfaceAt(position) : nullptr;
+    glm::vec3 onMesh;
+    if (!surface || !surface->SamplePosition(position, onMesh)) return false;
+    m_surface = surface;
+    m_surfaceVersion = surface->BuildVersion();
+    m_crowdIndex = 0;
+    m_velocity = glm::vec3(0.f);
+    GetNode()->SetPosition(onMesh);
+    m_lastWritten = GetNode()->Position();
+    m_lastWrittenVersion = GetNode()->TransformVersion();
+    if (m_hasDestination && !m_arrived) m_pendingDestination = true;
+    return true;
+}
+
+void NavMeshAgent::LeaveSurface() {
+    m_crowdIndex = -1;
+    m_surface = nullptr;
+    m_moving = false;
+    m_velocity = glm::vec3(0.f);
+    if (m_hasDestination && !m_arrived) m_pendingDestination = true;
+}
+
+#endif
+
 void NavMeshAgent::Prepare() {
     if (!IsActiveAndEnabled()) return;
     if (m_surface && (m_surface->BuildVersion() != m_surfaceVersion || !m_surface->Crowd())) LeaveSurface();
@@ -132,6 +166,7 @@ void NavMeshAgent::Prepare() {
     if (m_pendingDestination && !m_IsStopped) requestMove();
 }
 
+#if TT_HAVE_DETOUR
 bool NavMeshAgent::requestMove() {
     if (m_crowdIndex < 0 || !m_surface) return false;
     dtQueryFilter filter;
@@ -150,6 +185,23 @@ bool NavMeshAgent::requestMove() {
     return m_surface->Crowd()->requestMoveTarget(m_crowdIndex, ref, nearest);
 }
 
+#else
+bool NavMeshAgent::requestMove() {
+    glm::vec3 nearest;
+    if (m_crowdIndex < 0 || !m_surface) return false;
+    m_pendingDestination = false;
+    if (!m_surface->SamplePosition(m_destination, nearest)) {
+        m_hasDestination = false;
+        return false;
+    }
+    m_arrived = false;
+    m_destination = nearest;
+    m_moving = true;
+    return true;
+}
+
+#endif
+
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     if (!IsActiveAndEnabled()) {
         Log::Warning("NavMeshAgent on {0}: SetDestination needs an enabled agent", GetNode() ? GetNode()->Name() : "?");
@@ -163,6 +215,7 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     return true;
 }
 
+#if TT_HAVE_DETOUR
 void NavMeshAgent::ResetPath() {
     m_hasDestination = m_pendingDestination = false;
     if (m_crowdIndex >= 0) m_surface->Crowd()->resetMoveTarget(m_crowdIndex);
@@ -175,6 +228,22 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
     if (stopped) m_surface->Crowd()->resetMoveTarget(m_crowdIndex);
     else if (m_hasDestination && !m_arrived) requestMove();
 }
+
+#else
+void NavMeshAgent::ResetPath() {
+    m_hasDestination = m_pendingDestination = false;
+    m_moving = false;
+}
+
+void NavMeshAgent::SetIsStopped(bool stopped) {
+    if (m_IsStopped == stopped) return;
+    m_IsStopped = stopped;
+    if (m_crowdIndex < 0) return;
+    if (stopped) m_moving = false;
+    else if (m_hasDestination && !m_arrived) requestMove();
+}
+
+#endif
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
     if (!IsActiveAndEnabled()) return false;
@@ -192,6 +261,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     return join(position);
 }
 
+#if TT_HAVE_DETOUR
 bool NavMeshAgent::HasPath() const {
     if (!m_hasDestination || m_arrived) return false;
     if (m_pendingDestination || m_IsStopped) return true;
@@ -236,8 +306,49 @@ void NavMeshAgent::AfterCrowdStep(float dt) {
     glm::vec3 position(ag->npos[0], ag->npos[1], ag->npos[2]);
     if (glm::distance(position, node->Position()) > 1e-6f) node->SetPosition(position);
 
+#else
+bool NavMeshAgent::HasPath() const {
+    if (!m_hasDestination || m_arrived) return false;
+    return m_pendingDestination || m_IsStopped || m_moving;
+}
+
+float NavMeshAgent::RemainingDistance() const {
+    if (!m_hasDestination || m_arrived) return 0.f;
+    return glm::distance(GetNode()->Position(), m_destination);
+}
+
+glm::vec3 NavMeshAgent::Velocity() const { return m_crowdIndex < 0 ? glm::vec3(0.f) : m_velocity; }
+
+void NavMeshAgent::AfterCrowdStep(float dt) {
+    if (m_crowdIndex < 0 || !IsActiveAndEnabled()) return;
+    Node* node = GetNode();
+    glm::vec3 position = node->Position();
+    // Straight at the goal, speeding up and slowing down within the acceleration.
+    glm::vec3 wanted(0.f);
+    if (m_moving && !m_IsStopped) {
+        glm::vec3 to = m_destination - position;
+        float distance = glm::length(to);
+        float speed = std::min(m_Speed, std::sqrt(2.f * std::max(m_Acceleration, 0.01f) * distance));
+        if (distance > 1e-5f) wanted = to / distance * speed;
+    }
+    glm::vec3 change = wanted - m_velocity;
+    float most = std::max(m_Acceleration, 0.01f) * dt;
+    m_velocity += glm::length(change) > most ? glm::normalize(change) * most : change;
+    glm::vec3 next = position + m_velocity * dt;
+    glm::vec3 onMesh;
+    if (m_surface->SamplePosition(next, onMesh, 1e6f)) next = onMesh;
+    if (m_moving && glm::distance(next, m_destination) <= std::max(m_StoppingDistance, kArrivalSlack)) {
+        if (m_StoppingDistance <= kArrivalSlack) next = m_destination;
+        m_arrived = true;
+        m_moving = false;
+        m_velocity = glm::vec3(0.f);
+    }
+    if (glm::distance(next, position) > 1e-6f) node->SetPosition(next);
+#endif
+
     // Face the motion, turning at most the angular speed.
-    glm::vec3 flat(ag->vel[0], 0.f, ag->vel[2]);
+    const glm::vec3 velocity = Velocity();
+    glm::vec3 flat(velocity.x, 0.f, velocity.z);
     if (glm::length(flat) > 0.05f && m_AngularSpeed > 0.f) {
         glm::quat current = node->Rotation();
         glm::quat wanted = math::LookRotation(glm::normalize(flat));

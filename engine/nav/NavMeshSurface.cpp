@@ -1,11 +1,14 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include "engine/nav/NavMeshSurface.h"
+#if TT_HAVE_DETOUR
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +28,9 @@ TT_REGISTER_COMPONENT(NavMeshSurface)
 
 namespace {
 
+#if TT_HAVE_DETOUR
 constexpr unsigned short kWalkableFlag = 1;
+#endif
 constexpr float kSampleHeight = 4.f;
 
 // Appends a box (given by a local-to-world matrix and local corners) as 12 outward triangles.
@@ -51,6 +56,7 @@ void appendBox(const glm::mat4& toWorld, const glm::vec3& center, const glm::vec
     }
 }
 
+#if TT_HAVE_DETOUR
 // Adds solid spans for every column whose centre lies inside the box.
 void fillSolid(rcContext* ctx, rcHeightfield& hf, const glm::mat4& toWorld, const glm::vec3& center,
                const glm::vec3& half, int mergeThreshold) {
@@ -96,11 +102,20 @@ void fillSolid(rcContext* ctx, rcHeightfield& hf, const glm::mat4& toWorld, cons
     }
 }
 
+#endif
+
 }  // namespace
 
+#if TT_HAVE_DETOUR
 void NavMeshSurface::Deleter::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
 void NavMeshSurface::Deleter::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 void NavMeshSurface::Deleter::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+#else
+// Nothing is ever allocated without Detour.
+void NavMeshSurface::Deleter::operator()(dtNavMesh*) const {}
+void NavMeshSurface::Deleter::operator()(dtNavMeshQuery*) const {}
+void NavMeshSurface::Deleter::operator()(dtCrowd*) const {}
+#endif
 
 NavMeshSurface::NavMeshSurface() = default;
 NavMeshSurface::~NavMeshSurface() { release(); }
@@ -127,7 +142,7 @@ void NavMeshSurface::OnDisable() {
 }
 
 void NavMeshSurface::release() {
-    if (m_crowd)
+    if (m_built)
         if (auto* nav = NavigationSystem::Current())
             for (NavMeshAgent* agent : nav->Agents())
                 if (agent->Surface() == this) agent->LeaveSurface();
@@ -135,6 +150,7 @@ void NavMeshSurface::release() {
     m_query.reset();
     m_navMesh.reset();
     m_polygonCount = 0;
+    m_built = false;
 }
 
 void NavMeshSurface::collectGeometry(std::vector<float>& verts, std::vector<int>& tris,
@@ -178,6 +194,7 @@ bool NavMeshSurface::Build() {
         Log::Warning("NavMeshSurface on {0}: no walkable geometry to bake", name);
         return false;
     }
+#if TT_HAVE_DETOUR
     const int nverts = static_cast<int>(verts.size() / 3);
     const int ntris = static_cast<int>(tris.size() / 3);
 
@@ -292,9 +309,37 @@ bool NavMeshSurface::Build() {
     avoid.adaptiveDepth = 2;
     m_crowd->setObstacleAvoidanceParams(0, &avoid);
     m_polygonCount = pmesh->npolys;
+    m_built = true;
     return true;
+#else
+    // The bounds of the up-facing triangles no steeper than the slope limit, less the agent's radius.
+    const float minUp = std::cos(glm::radians(m_MaxSlope));
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    int walkable = 0;
+    auto at = [&](int v) { return glm::vec3(verts[v * 3], verts[v * 3 + 1], verts[v * 3 + 2]); };
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        glm::vec3 a = at(tris[t]), b = at(tris[t + 1]), c = at(tris[t + 2]);
+        glm::vec3 n = glm::cross(b - a, c - a);
+        if (glm::length(n) < 1e-8f || glm::normalize(n).y < minUp) continue;
+        lo = glm::min(lo, glm::min(a, glm::min(b, c)));
+        hi = glm::max(hi, glm::max(a, glm::max(b, c)));
+        ++walkable;
+    }
+    glm::vec3 shrink(m_AgentRadius, 0.f, m_AgentRadius);
+    if (walkable == 0 || hi.x - lo.x <= 2.f * m_AgentRadius || hi.z - lo.z <= 2.f * m_AgentRadius) {
+        Log::Warning("NavMeshSurface on {0}: no walkable ground to walk on", name);
+        return false;
+    }
+    (void)solids;
+    m_walkMin = lo + shrink;
+    m_walkMax = hi - shrink;
+    m_polygonCount = walkable;
+    m_built = true;
+    return true;
+#endif
 }
 
+#if TT_HAVE_DETOUR
 bool NavMeshSurface::SamplePosition(const glm::vec3& position, glm::vec3& onMesh, float searchRadius) const {
     if (!m_query) return false;
     const float extents[3] = {searchRadius, kSampleHeight, searchRadius};
@@ -331,5 +376,23 @@ float NavMeshSurface::PathLength(const glm::vec3& from, const glm::vec3& to) con
     if (points > 0 && dtVdist2D(&straight[(points - 1) * 3], e) > 0.01f) return -1.f;
     return length;
 }
+#else
+bool NavMeshSurface::SamplePosition(const glm::vec3& position, glm::vec3& onMesh, float searchRadius) const {
+    if (!m_built) return false;
+    // The walkable ground is its top: the point straight below or above, pulled inside the bounds.
+    glm::vec3 inside(std::clamp(position.x, m_walkMin.x, m_walkMax.x), m_walkMax.y,
+                     std::clamp(position.z, m_walkMin.z, m_walkMax.z));
+    if (glm::distance(glm::vec2(position.x, position.z), glm::vec2(inside.x, inside.z)) > searchRadius + 1e-3f) return false;
+    if (std::abs(position.y - inside.y) > kSampleHeight) return false;
+    onMesh = inside;
+    return true;
+}
+
+float NavMeshSurface::PathLength(const glm::vec3& from, const glm::vec3& to) const {
+    glm::vec3 s, e;
+    if (!SamplePosition(from, s) || !SamplePosition(to, e)) return -1.f;
+    return glm::distance(s, e);
+}
+#endif
 
 }  // namespace engine

@@ -8,6 +8,15 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Component.h"
 
+// Recast/Detour bake the walkable mesh and steer the crowds. A build without them (the browser
+// build, when their source could not be fetched) walks agents in straight lines over the walkable
+// area's bounds instead, so every level still plays.
+#if __has_include(<DetourCrowd.h>)
+#define TT_HAVE_DETOUR 1
+#else
+#define TT_HAVE_DETOUR 0
+#endif
+
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
@@ -28,7 +37,7 @@ public:
     // Asks for a bake at the navigation system's next step (after this frame's activations).
     void RequestBuild() { m_buildRequested = true; }
     bool NeedsBuild() const { return m_buildRequested; }
-    bool IsBuilt() const { return m_navMesh != nullptr; }
+    bool IsBuilt() const { return m_built; }
     int PolygonCount() const { return m_polygonCount; }
 
     // Nearest point on the walkable surface within `searchRadius` horizontally.
@@ -81,6 +90,10 @@ private:
     std::unique_ptr<dtNavMeshQuery, Deleter> m_query;
     std::unique_ptr<dtCrowd, Deleter> m_crowd;
     int m_polygonCount = 0;
+    bool m_built = false;
+    // Without Detour: the walkable area's bounds and ground height.
+    glm::vec3 m_walkMin{0.f};
+    glm::vec3 m_walkMax{0.f};
     std::uint32_t m_buildVersion = 0;
     bool m_buildRequested = false;
 };

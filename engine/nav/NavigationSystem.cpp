@@ -1,6 +1,9 @@
 #include "engine/nav/NavigationSystem.h"
 
+#include "engine/nav/NavMeshSurface.h"
+#if TT_HAVE_DETOUR
 #include <DetourCrowd.h>
+#endif
 
 #include <algorithm>
 
@@ -36,8 +39,10 @@ void NavigationSystem::Step(float dt) {
     BuildPending();
     for (std::size_t i = 0; i < m_agents.size(); ++i) m_agents[i]->Prepare();
     if (dt <= 0.f) return;
+#if TT_HAVE_DETOUR
     for (NavMeshSurface* s : m_surfaces)
         if (s->Crowd()) s->Crowd()->update(dt, nullptr);
+#endif
     for (std::size_t i = 0; i < m_agents.size(); ++i) m_agents[i]->AfterCrowdStep(dt);
 }
 

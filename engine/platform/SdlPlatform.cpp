@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/BrowserPage.h"
 
 namespace engine {
 
@@ -120,13 +121,12 @@ glm::ivec2 SdlPlatform::WindowSize() const {
 }
 
 ScreenRect SdlPlatform::SafeArea() const {
-    // Desktop windows have no notches or rounded corners: the whole drawable is safe.
-    glm::ivec2 s = ScreenSize();
-    return {0.f, 0.f, static_cast<float>(s.x), static_cast<float>(s.y)};
+    // Desktop windows have no notches or rounded corners; a phone's browser says so in the page's insets.
+    return BrowserPage::SafeArea(ScreenSize());
 }
 
 void SdlPlatform::Vibrate(HapticType type) {
-    if (!m_haptic || !m_rumble) return;
+    if (!BrowserPage::InBrowser() && (!m_haptic || !m_rumble)) return;
     float strength = 0.5f;
     Uint32 ms = 30;
     switch (type) {
@@ -138,10 +138,12 @@ void SdlPlatform::Vibrate(HapticType type) {
         case HapticType::Warning: strength = 0.8f; ms = 70; break;
         case HapticType::Failure: strength = 1.f; ms = 90; break;
     }
-    SDL_HapticRumblePlay(m_haptic, strength, ms);
+    if (BrowserPage::InBrowser()) BrowserPage::Vibrate(static_cast<int>(ms));
+    else SDL_HapticRumblePlay(m_haptic, strength, ms);
 }
 
 std::string SdlPlatform::DefaultDataDir() const {
+    if (BrowserPage::InBrowser()) return BrowserPage::DataDir();
     if (char* p = SDL_GetPrefPath("TidyTown", "TidyTown")) {
         std::string path(p);
         SDL_free(p);
@@ -196,6 +198,11 @@ void SdlPlatform::pumpNativeEvents() {
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     pauseRuntime(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    pauseRuntime(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    // A browser tab that is no longer shown (or a minimised window) stops the game's clock.
+                    pauseRuntime(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
                     pauseRuntime(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                     readDpi();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BrowserPage.h"
 
 namespace engine {
 
@@ -347,6 +348,8 @@ void PreferenceStore::runWrite(sqlite3_stmt* statement, std::string_view key) co
     // Outside a batch each statement commits (and syncs) before step returns.
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) Log::Error("Preference store could not write {0}: {1}", key, sqlite3_errmsg(m_db));
+    // In a browser the file lives in memory until it is copied to the page's persistent storage.
+    else if (m_persistent) BrowserPage::SaveDataDir();
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {

@@ -1,7 +1,12 @@
 #include "engine/render/GlRenderer.h"
 
 #include <SDL.h>
+// The browser's WebGL 2 is OpenGL ES 3.0 with its own headers; elsewhere epoxy loads the functions.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -544,7 +549,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int msaaSamples) {
         Log::Error("No current OpenGL context; the renderer is off");
         return nullptr;
     }
-    if (epoxy_gl_version() < 30) {
+#ifdef __EMSCRIPTEN__
+    // A context exists only when the browser gave WebGL 2, which is OpenGL ES 3.0.
+    constexpr int glVersion = 30;
+#else
+    const int glVersion = epoxy_gl_version();
+#endif
+    if (glVersion < 30) {
         Log::Error("OpenGL ES 3.0 is needed; the context offers {0}", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return nullptr;
     }

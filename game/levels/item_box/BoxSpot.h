@@ -44,6 +44,8 @@ public:
 
 protected:
     void updateEntityTransform() override;
+    // The spot's own throw-back (one held entity) stays callable beside the one for a chosen entity.
+    using Spot::throwBack;
 
 private:
     void throwBack(MatchingEntityBase* entity);

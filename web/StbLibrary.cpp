@@ -1,0 +1,7 @@
+// Debian's libstb.so carries the stb implementations on the desktop; the browser build has no
+// shared libraries, so this file compiles them from the same Debian headers. The Vorbis decoder
+// is not among them: SDL2_mixer's OGG support already links one with the same interface.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
