@@ -23,6 +23,8 @@ public:
 
     // Subclasses call this first.
     void OnEnable() override;
+    // A vehicle level whose starting state cannot be won is named with what it is short of.
+    void CheckContent(engine::ContentReport& report) const override;
 
 protected:
     // Seconds; 0 or less shows no timer.

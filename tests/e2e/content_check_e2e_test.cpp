@@ -97,3 +97,52 @@ TEST(ContentCheckE2e, AFileThatIsNotJsonIsNamedAndTheCheckGoesOnToTheRest) {
     EXPECT_NE(run.out.find("Content problem in config/GameConfig.json at "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Content problem in scenes/main.json at /roots/0/components/0/type"), std::string::npos) << run.out;
 }
+
+namespace {
+
+struct Unwinnable {
+    const char* name;
+    const char* file;       // the level, relative to the content root
+    const char* component;  // the type of the component changed
+    const char* field;
+    json value;
+    const char* expected;  // the report line
+};
+
+// Sets `field` on every component of type `component` in the tree of `node`.
+void setField(json& node, const Unwinnable& c) {
+    if (node.contains("components"))
+        for (json& component : node["components"])
+            if (component.value("type", "") == c.component) component[c.field] = c.value;
+    if (node.contains("children"))
+        for (json& child : node["children"]) setField(child, c);
+}
+
+}  // namespace
+
+TEST(ContentCheckE2e, ALevelThatCannotBeWonFromItsStartIsNamedWithWhatItIsShort) {
+    const Unwinnable cases[] = {
+        {"a third truck for cars of two colours, three of each", "levels/car_truck/CarTruckLevel01.json", "QueueVehicleHandler", "m_NeededAmount",
+         3,
+         "Content problem in levels/car_truck/CarTruckLevel01.json at /components/0: level \"Car Truck 1\" cannot be won from its start: 1 of 3 "
+         "empty receivers cannot be filled with 2 of one kind"},
+        {"three date cars for two colour groups of three", "levels/character_car/CharacterCarLevel02.json", "SimpleCharacterHandler",
+         "m_CharacterColorDistribution", json::array({3, 3}),
+         "Content problem in levels/character_car/CharacterCarLevel02.json at /components/0: level \"Character Car 2\" cannot be won from its "
+         "start: 1 of 3 empty receivers cannot be filled with 2 of one kind"},
+    };
+    for (const Unwinnable& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const fs::path copy = dir.File("content");
+        fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+        json level = json::parse(readText(copy / c.file));
+        setField(level, c);
+        std::ofstream(copy / c.file) << level.dump(1);
+
+        GameRun run = checkContent(copy.string(), dir);
+        EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+        EXPECT_EQ(lastLine(run.out), "Content check: 1 problem") << run.out;
+    }
+}

@@ -33,6 +33,7 @@ public:
     void CheckContent(engine::ContentReport& report) const override;
 
     const std::vector<engine::Handle<engine::Node>>& SpawningPoints() const { return m_SpawningPoints; }
+    const std::vector<const CarTruckMatchingConfig*>& RawConfigs() const { return m_RawConfigs; }
 
 private:
     // A new car of `config` at a free parking place (one whose car is gone or seated on a truck).
