@@ -8,6 +8,7 @@
 #include "bench/MainSceneGame.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -93,7 +94,9 @@ static void BM_ItemBoxFrameInPlay(benchmark::State& state) {
     glm::vec2 from{0.f}, to{0.f};
     bool carrying = false;
     int grabs = 0;
+    double awake = 0.0;
     for (auto _ : state) {
+        awake += static_cast<double>(engine::PhysicsWorld::Current()->AwakeBodyCount());
         const int phase = frame++ % k_GestureFrames;
         if (phase == 0 && game.pressable(from)) {
             ++grabs;
@@ -110,6 +113,7 @@ static void BM_ItemBoxFrameInPlay(benchmark::State& state) {
     }
     state.counters["items"] = static_cast<double>(game.level()->GetItemSpawner()->Items().size());
     state.counters["grabs"] = grabs;
+    state.counters["awake"] = awake / std::max(frame, 1);
 }
 BENCHMARK(BM_ItemBoxFrameInPlay)->Arg(15)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->Iterations(3000);
 

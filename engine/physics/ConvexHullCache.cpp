@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 // Margin Bullet keeps around a hull: thin enough that items still look seated on each other.
 constexpr float kHullMargin = 0.01f;
+// Most corners a hull keeps: every contact test walks all of them, and a round item's mesh has
+// hundreds, so finer hulls keep the outermost corner towards each of this many directions.
+constexpr int kMostCorners = 64;
 }  // namespace
 
 class ConvexHullCache::Hull {
@@ -53,6 +56,29 @@ std::uint64_t hashPoints(const std::vector<glm::vec3>& points) {
     return h;
 }
 
+// Keeps the corner farthest out towards each of kMostCorners directions spread evenly over the
+// sphere (a golden-angle spiral). What is kept lies on the hull, so the result is a hull inside
+// the full one that touches it in every direction.
+void keepOutermost(btAlignedObjectArray<btVector3>& corners) {
+    btAlignedObjectArray<btVector3> kept;
+    btAlignedObjectArray<char> taken;
+    taken.resize(corners.size(), 0);
+    const float golden = 2.39996323f;
+    for (int d = 0; d < kMostCorners; ++d) {
+        const float y = 1.f - 2.f * (static_cast<float>(d) + 0.5f) / static_cast<float>(kMostCorners);
+        const float r = std::sqrt(std::max(0.f, 1.f - y * y));
+        const btVector3 direction(r * std::cos(golden * static_cast<float>(d)), y, r * std::sin(golden * static_cast<float>(d)));
+        int best = 0;
+        for (int i = 1; i < corners.size(); ++i)
+            if (corners[i].dot(direction) > corners[best].dot(direction)) best = i;
+        if (!taken[best]) {
+            taken[best] = 1;
+            kept.push_back(corners[best]);
+        }
+    }
+    corners = kept;
+}
+
 }  // namespace
 
 std::shared_ptr<const ConvexHullCache::Hull> ConvexHullCache::Obtain(const std::vector<glm::vec3>& vertices,
@@ -81,6 +107,7 @@ std::shared_ptr<const ConvexHullCache::Hull> ConvexHullCache::Obtain(const std::
         for (int i = 0; i < computer.vertices.size(); ++i) hull->corners.push_back(computer.vertices[i]);
     else
         for (const glm::vec3& p : points) hull->corners.push_back(btVector3(p.x, p.y, p.z));
+    if (hull->corners.size() > kMostCorners) keepOutermost(hull->corners);
     hull->source = std::move(points);
     ++g_builds;
     entry.hulls.push_back(hull);

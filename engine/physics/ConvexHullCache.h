@@ -12,7 +12,8 @@ namespace engine {
 
 // Convex hulls of triangle meshes, built once per distinct point set at unit scale and shared
 // by every collider that uses the same points. A collider wraps the shared points in a shape
-// of its own that carries the node's scale, so a scale change never rebuilds a hull.
+// of its own that carries the node's scale, so a scale change never rebuilds a hull. Hulls stay
+// for the life of the process (a level restart finds them ready); there is one per mesh shape.
 class ConvexHullCache {
 public:
     class Hull;
@@ -27,7 +28,8 @@ public:
     static bool Rescale(btCollisionShape& shape, const glm::vec3& scale);
     // How many hulls were computed since the process started (the cache's misses).
     static std::size_t BuildCount();
-    // Number of corner points of a hull (after removing the interior ones).
+    // Number of corner points a hull keeps: interior points are dropped, and a hull of many
+    // corners keeps the outermost one towards each of a fixed set of directions (at most 64).
     static std::size_t PointCount(const Hull& hull);
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PileIslandManager.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -97,6 +98,20 @@ static btDefaultCollisionConstructionInfo smallPools() {
     return info;
 }
 
+// Bullet's world with our island grouping in place of its own (the world frees it as its own).
+class PileWorld final : public btDiscreteDynamicsWorld {
+public:
+    PileWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        void* memory = btAlignedAlloc(sizeof(PileIslandManager), 16);
+        m_islandManager = new (memory) PileIslandManager();
+    }
+    PileIslandManager& Islands() { return *static_cast<PileIslandManager*>(m_islandManager); }
+};
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration{smallPools()};
     btCollisionDispatcher dispatcher{&configuration};
@@ -107,8 +122,8 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld() : m_bullet(std::make_unique<Bullet>()) {
     m_layerMasks.fill(0xffffffffu);
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(&m_bullet->dispatcher, &m_bullet->broadphase,
-                                                         &m_bullet->solver, &m_bullet->configuration);
+    m_world = std::make_unique<PileWorld>(&m_bullet->dispatcher, &m_bullet->broadphase, &m_bullet->solver,
+                                          &m_bullet->configuration);
     m_bullet->filter.world = this;
     m_world->getPairCache()->setOverlapFilterCallback(&m_bullet->filter);
     m_world->setGravity(toBt(m_gravity));
@@ -180,7 +195,15 @@ void PhysicsWorld::PhysicsStep(float dt) {
     for (Collider* c : m_colliders)
         if (Rigidbody* rb = c->AttachedRigidbody()) rb->ApplyPendingBeforeStep(dt);
     m_world->stepSimulation(dt, 0);
+    static_cast<PileWorld*>(m_world.get())->Islands().ReleaseHeld();
     writeBackDynamicBodies();
+}
+
+std::size_t PhysicsWorld::AwakeBodyCount() const {
+    std::size_t awake = 0;
+    for (const Collider* c : m_colliders)
+        if (c->m_inWorld && c->IsDynamic() && c->Body()->isActive()) ++awake;
+    return awake;
 }
 
 void PhysicsWorld::writeBackDynamicBodies() {

@@ -47,6 +47,8 @@ public:
     // Pushes every moved collider's pose, scale and layer into Bullet now.
     void SyncTransforms();
     std::size_t ColliderCount() const { return m_colliders.size(); }
+    // Dynamic bodies Bullet simulates this step (not asleep).
+    std::size_t AwakeBodyCount() const;
 
     // --- used by Collider -----------------------------------------------------------------
     void AddCollider(Collider* collider);

@@ -158,6 +158,28 @@ TEST_F(ConvexHullCacheTest, AFallingScaledHullRestsAtItsScaledHeight) {
     EXPECT_NEAR(c->GetNode()->Position().y, 1.f, 0.06f);
 }
 
+TEST_F(ConvexHullCacheTest, ARoundMeshKeepsFewCornersThatStillReachItsSurface) {
+    MeshParams params;
+    params.primitive = MeshPrimitive::Sphere;
+    params.radius = 0.5f;
+    params.segments = 40;
+    params.rings = 20;
+    Mesh sphere(params);
+    ASSERT_GT(sphere.Positions().size(), 400u);
+    MeshCollider* c = item("ball", sphere, {0, 0, 0}, false);
+    runtime.Step();
+    ASSERT_NE(c->SharedHull(), nullptr);
+    EXPECT_LE(ConvexHullCache::PointCount(*c->SharedHull()), 64u);
+    EXPECT_GE(ConvexHullCache::PointCount(*c->SharedHull()), 32u);
+    // Rays from six sides meet the simplified hull close to the sphere's surface.
+    const glm::vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& side : sides) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray{side * 5.f, -side}, hit)) << side.x << side.y << side.z;
+        EXPECT_NEAR(hit.distance, 4.5f, 0.06f) << side.x << side.y << side.z;
+    }
+}
+
 TEST(ConvexHullCache, PointsNoIndexReachesGiveNoHull) {
     EXPECT_EQ(ConvexHullCache::Obtain({{0, 0, 0}}, {}), nullptr);
     EXPECT_EQ(ConvexHullCache::Obtain({{0, 0, 0}}, {4, 5, 6}), nullptr);
