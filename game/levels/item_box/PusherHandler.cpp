@@ -42,6 +42,10 @@ void PusherHandler::OnDisable() {
     if (m_SecondPusher) engine::Tweens::Kill(m_SecondPusher.Get(), false);
     m_DelayTween.Kill(false);
     m_DelayTween.Reset();
+    m_IsExchanging = false;
+    m_HasPending = false;
+    m_PendingOldBox.Reset();
+    m_PendingNewBox.Reset();
 }
 
 void PusherHandler::resetPusher(engine::Node* pusher) {
@@ -51,6 +55,13 @@ void PusherHandler::resetPusher(engine::Node* pusher) {
 }
 
 void PusherHandler::MoveBoxes(Box* box, Box* spawnBox) {
+    if (m_IsExchanging) {
+        m_HasPending = true;
+        m_PendingOldBox.Reset(box);
+        m_PendingNewBox.Reset(spawnBox);
+        return;
+    }
+    m_IsExchanging = true;
     m_OldBox.Reset(box);
     m_NewBox.Reset(spawnBox);
     engine::Handle<PusherHandler> self(this);
@@ -77,8 +88,10 @@ void PusherHandler::pushOldBoxOut() {
     if (!pusher || !out) return;
     if (Box* old = m_OldBox.Get()) old->GetNode()->SetParent(pusher, true);
     engine::Handle<PusherHandler> self(this);
-    engine::Tweens::Move(pusher, out->Position(), k_PushOutTime).OnComplete([self] {
-        if (PusherHandler* handler = self.Get()) handler->onFirstPusherOut();
+    // The box it pushes, kept here: a queued exchange may name the next old box before arrival.
+    engine::Handle<Box> pushed = m_OldBox;
+    engine::Tweens::Move(pusher, out->Position(), k_PushOutTime).OnComplete([self, pushed] {
+        if (PusherHandler* handler = self.Get()) handler->onFirstPusherOut(pushed.Get());
     });
     m_DelayTween = engine::DelayedCall(k_SecondPusherDelay, [self] {
                        if (PusherHandler* handler = self.Get()) handler->bringNewBoxIn();
@@ -103,10 +116,10 @@ void PusherHandler::bringNewBoxIn() {
     });
 }
 
-void PusherHandler::onFirstPusherOut() {
+void PusherHandler::onFirstPusherOut(Box* old) {
     resetPusher(m_FirstPusher.Get());
     // Deactivating the pusher has normally hidden the box with it already.
-    if (Box* old = m_OldBox.Get(); old && !old->IsHidden()) old->disableAndIvokeOnHidden();
+    if (old && !old->IsHidden()) old->disableAndIvokeOnHidden();
 }
 
 void PusherHandler::onSecondPusherIn() {
@@ -117,6 +130,15 @@ void PusherHandler::onSecondPusherIn() {
     engine::Tweens::Move(pusher, m_PusherInitialPosition, k_ReturnTime).OnComplete([back] {
         if (engine::Node* node = back.Get()) node->SetActive(false);
     });
+    m_IsExchanging = false;
+    if (!m_HasPending) return;
+    // The box that filled during its ride now stands where every full box leaves from.
+    m_HasPending = false;
+    Box* old = m_PendingOldBox.Get();
+    Box* next = m_PendingNewBox.Get();
+    m_PendingOldBox.Reset();
+    m_PendingNewBox.Reset();
+    MoveBoxes(old, next);
 }
 
 }  // namespace GameplayLogic::Matching::ItemBoxMatching

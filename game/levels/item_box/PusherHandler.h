@@ -32,8 +32,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Pushes `box` out and brings `spawnBox` (inactive until then) to the taking point.
+    // Pushes `box` out and brings `spawnBox` (inactive until then) to the taking point. A box
+    // filled while it still rides in finishes its ride first; its exchange starts on arrival.
     void MoveBoxes(Box* box, Box* spawnBox);
+    // From an exchange's start until its new box stands at the taking point.
+    bool IsExchanging() const { return m_IsExchanging; }
 
     engine::Node* FirstPusher() const { return m_FirstPusher.Get(); }
     engine::Node* SecondPusher() const { return m_SecondPusher.Get(); }
@@ -46,7 +49,7 @@ private:
     void reachOldBox();
     void pushOldBoxOut();
     void bringNewBoxIn();
-    void onFirstPusherOut();
+    void onFirstPusherOut(Box* old);
     void onSecondPusherIn();
 
     engine::Handle<engine::Node> m_FirstPusher;
@@ -59,6 +62,11 @@ private:
     engine::Handle<Box> m_OldBox;
     engine::Handle<Box> m_NewBox;
     engine::TweenHandle m_DelayTween;
+    bool m_IsExchanging = false;
+    // The exchange asked for while another was running, started when that one's box arrives.
+    bool m_HasPending = false;
+    engine::Handle<Box> m_PendingOldBox;
+    engine::Handle<Box> m_PendingNewBox;
 };
 
 }  // namespace GameplayLogic::Matching::ItemBoxMatching

@@ -18,7 +18,13 @@ void Engine::setRefs() {
     m_MovingPoint = FindingChildExtension::FindDeepChild(node, "MovingPoint");
 }
 
-void Engine::OnDisable() { stopEffects(); }
+void Engine::OnDisable() {
+    stopEffects();
+    m_IsIgnited = false;
+    m_HasPendingIgnition = false;
+    m_PendingOnEnd = nullptr;
+    m_HasPendingPoint = false;
+}
 
 glm::vec3 Engine::TargetPosition() const {
     if (engine::Node* point = m_MovingPoint.Get()) return point->Position();
@@ -29,7 +35,22 @@ void Engine::SetMovingPoint(const glm::vec3& position) {
     if (engine::Node* point = m_MovingPoint.Get()) point->SetPosition(position);
 }
 
+void Engine::SetNextMovingPoint(const glm::vec3& position) {
+    if (!m_IsIgnited) {
+        SetMovingPoint(position);
+        return;
+    }
+    m_HasPendingPoint = true;
+    m_PendingPoint = position;
+}
+
 void Engine::Ignite(std::function<void()> onEnd) {
+    if (m_IsIgnited) {
+        m_HasPendingIgnition = true;
+        m_PendingOnEnd = std::move(onEnd);
+        return;
+    }
+    m_IsIgnited = true;
     m_OnEndMoving = std::move(onEnd);
     if (engine::ParticleSystem* smoke = m_SmokeVFX.Get()) smoke->Play();
     if (engine::ParticleSystem* burst = m_SmokeExplosionVFX.Get()) burst->Play();
@@ -59,12 +80,22 @@ void Engine::startMoving() {
 
 void Engine::onDestination() {
     stopEffects();
-    if (m_OnEndMoving) {
-        // The action may hide this vehicle; keep a copy alive while it runs.
-        std::function<void()> onEnd = std::move(m_OnEndMoving);
-        m_OnEndMoving = nullptr;
-        onEnd();
+    m_IsIgnited = false;
+    if (m_HasPendingPoint) {
+        m_HasPendingPoint = false;
+        SetMovingPoint(m_PendingPoint);
     }
+    // The action may hide this vehicle (which clears what is pending); keep copies while it runs.
+    std::function<void()> onEnd = std::move(m_OnEndMoving);
+    m_OnEndMoving = nullptr;
+    const bool pending = m_HasPendingIgnition;
+    std::function<void()> next = std::move(m_PendingOnEnd);
+    m_HasPendingIgnition = false;
+    m_PendingOnEnd = nullptr;
+    engine::Handle<Engine> self(this);
+    if (onEnd) onEnd();
+    // A vehicle filled while it drove in leaves now, the way every full one does.
+    if (pending && self && GetNode()->ActiveInHierarchy()) Ignite(std::move(next));
 }
 
 void Engine::stopEffects() {

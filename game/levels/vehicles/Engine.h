@@ -27,12 +27,18 @@ public:
     void setRefs() override;
     void OnDisable() override;
 
-    // Smoke and shake now, the drive one second later; `onEnd` (may be empty) on arrival.
+    // Smoke and shake now, the drive one second later; `onEnd` (may be empty) on arrival. An
+    // ignition while a drive is still on its way waits for that arrival, then starts.
     virtual void Ignite(std::function<void()> onEnd);
 
     // World position of the moving point (the vehicle's own position without one).
     glm::vec3 TargetPosition() const;
     void SetMovingPoint(const glm::vec3& position);
+    // The point for the drive after the current one: kept until the vehicle has arrived when it is
+    // ignited, set at once otherwise.
+    void SetNextMovingPoint(const glm::vec3& position);
+    // Ignited and not yet arrived.
+    bool IsDriving() const { return m_IsIgnited; }
 
     engine::Node* MovingPoint() const { return m_MovingPoint.Get(); }
     engine::ParticleSystem* SmokeVFX() const { return m_SmokeVFX.Get(); }
@@ -53,6 +59,11 @@ private:
     void stopEffects();
 
     bool m_IsMoving = false;
+    bool m_IsIgnited = false;
+    bool m_HasPendingIgnition = false;
+    std::function<void()> m_PendingOnEnd;
+    bool m_HasPendingPoint = false;
+    glm::vec3 m_PendingPoint{0.f};
 };
 
 }  // namespace GameplayLogic::Matching::VehicleReceiverLogic

@@ -93,7 +93,8 @@ void QueueVehicleHandler::onLevelStarted() {
 void QueueVehicleHandler::onCarFull() {
     IVehicular* full = CurrentCar();
     if (full) {
-        if (Engine* motor = full->GetEngine()) motor->SetMovingPoint(m_TargetPointData.TargetMovingPosition);
+        // A vehicle filled while it still drives in keeps going to the stop first.
+        if (Engine* motor = full->GetEngine()) motor->SetNextMovingPoint(m_TargetPointData.TargetMovingPosition);
     }
     releaseCurrentCar();
     VehicleHandlerBase::onCarFull();

@@ -122,3 +122,64 @@ TEST(CarTruckLevelPlay, TruckIsPaintedByItsFirstCar) {
 }
 
 }  // namespace
+
+namespace {
+
+// A queue truck filled while it still drives in from the spawn point first reaches the stop, then
+// leaves along its exit line and hides, like every full truck (shipped level 5, second truck, on a
+// tablet's 3:4 screen, where the truck is in view a second and a half before it stops).
+TEST(CarTruckLevelPlay, TruckFilledWhileDrivingInArrivesThenLeavesByItsExit) {
+    CarTruckWorld world(k_Level1);
+    world.platform->SetScreenSize({768, 1024});
+    world.Start();
+    QueueVehicleHandler* queue = Queue(world);
+    auto* truck = dynamic_cast<CarTruckWorld::Truck*>(queue->CurrentCar());
+    ASSERT_NE(truck, nullptr);
+    CarTruckWorld::MovingCar* first = world.FreeCarOf(nullptr);
+    ASSERT_NE(first, nullptr);
+    const CarTruckWorld::Config* colour = first->Config();
+    world.DropOn(first, truck);
+    world.DropOn(world.FreeCarOf(colour, first), truck);
+    ASSERT_EQ(queue->CompletedCarsAmount(), 1);
+    auto* second = dynamic_cast<CarTruckWorld::Truck*>(queue->CurrentCar());
+    ASSERT_NE(second, nullptr);
+    const glm::vec3 stop = queue->TargetPointData().Position;
+    // Shown at 2 s, idling until 3 s, driving to the stop until 5 s: as soon as its bed is on
+    // screen, two quick drops fill it, before its full act's ignition (1 s later) would find it arrived.
+    int frames = 0;
+    for (; frames < 60 * 5; ++frames) {
+        world.runtime.Step();
+        if (second->GetNode()->ActiveInHierarchy() && CarTruckWorld::Screen(second->GetNode()->Position()).x > 2.f) break;
+    }
+    ASSERT_LT(frames, 60 * 3 + 50) << "in view soon enough that its full act starts before it stops";
+    ASSERT_GT(glm::distance(second->GetNode()->Position(), stop), 1.f) << "still driving in";
+    auto quickDrop = [&](CarTruckWorld::MovingCar* car) {
+        ASSERT_NE(car, nullptr);
+        const glm::vec2 from = CarTruckWorld::Screen(car->GetNode()->Position() + glm::vec3(0.f, 0.6f, 0.f));
+        world.Pointer(engine::PointerEvent::Type::Down, from);
+        const glm::vec2 to = CarTruckWorld::Screen(second->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f));
+        world.Pointer(engine::PointerEvent::Type::Move, (from + to) * 0.5f);
+        world.Pointer(engine::PointerEvent::Type::Up, CarTruckWorld::Screen(second->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
+    };
+    CarTruckWorld::MovingCar* a = nullptr;
+    for (CarTruckWorld::MovingCar* car : world.FreeCars())
+        if (car->Config() != colour) a = car;
+    quickDrop(a);
+    quickDrop(world.FreeCarOf(a->Config(), a));
+    ASSERT_EQ(queue->CompletedCarsAmount(), 2) << "filled while driving in";
+    ASSERT_GT(glm::distance(second->GetNode()->Position(), stop), 0.1f);
+    bool atStop = false;
+    float furthest = -1000.f;
+    for (int frame = 0; frame < 60 * 7 && second->GetNode()->ActiveInHierarchy() && !second->IsHidden(); ++frame) {
+        world.runtime.Step();
+        if (glm::distance(second->GetNode()->Position() * glm::vec3(1.f, 0.f, 1.f), stop) < 0.3f) atStop = true;
+        if (atStop) furthest = std::max(furthest, second->GetNode()->Position().z);
+    }
+    EXPECT_TRUE(atStop) << "it reached the stop first";
+    EXPECT_GT(furthest, stop.z + 20.f) << "then drove off along its exit line";
+    EXPECT_TRUE(second->IsHidden() || !second->GetNode()->ActiveInHierarchy()) << "and hid on arrival";
+    world.Seconds(1.f);
+    EXPECT_EQ(world.completed, 1);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "game/levels/item_box/Item.h"
 #include "game/levels/item_box/ItemBoxMatchingLevel.h"
 #include "game/levels/item_box/ItemSpawner.h"
+#include "game/levels/item_box/PusherHandler.h"
 #include "game/matching/MatchingEntityPool.h"
 #include "game/matching/ReceiverPool.h"
 #include "game/ui/PopupManager.h"
@@ -85,7 +86,81 @@ struct ItemBoxWorld : tt_test::MainSceneWorld {
             if (!best || count > free[best]) best = kind;
         return best;
     }
+    // One drag of a free item of the box's kind into the box, released where the box is at that
+    // moment (it may be riding in); an item covering all of the kind is lifted aside instead.
+    // True when an item went into the box.
+    bool DropWanted(Box* box, int attempt) {
+        glm::vec2 from;
+        Item* item = nullptr;
+        Item* onTop = nullptr;
+        if (!PressPoint(WantedKind(*box), from, item, onTop)) {
+            if (!onTop) return false;
+            const glm::vec3 corner = Level()->GetItemSpawner()->GetNode()->Position() * glm::vec3(1.f, 0.f, 1.f) +
+                                     glm::vec3(attempt % 2 ? 1.8f : -1.8f, 0.2f, 1.2f);
+            Drag(Screen(onTop->GetNode()->Position()), Screen(corner));
+            runtime.RunFrames(20);
+            return false;
+        }
+        Pointer(engine::PointerEvent::Type::Down, from);
+        for (int i = 1; i <= 4; ++i) {
+            const glm::vec2 to = Screen(box->GetBoxSpot()->GetNode()->Position());
+            Pointer(engine::PointerEvent::Type::Move, from + (to - from) * (i / 4.f));
+        }
+        Pointer(engine::PointerEvent::Type::Up, Screen(box->GetBoxSpot()->GetNode()->Position()));
+        return item->GetNode()->Parent() == box->GetBoxSpot()->GetNode();
+    }
+    // Drops items until the box is full or `attempts` drags were made; returns the drops made.
+    int Fill(Box* box, int attempts, int framesBetween) {
+        int drops = 0;
+        for (int attempt = 0; attempt < attempts && box->GetBoxSpot()->PlacedCount() < box->GetBoxSpot()->NeededAmount(); ++attempt) {
+            if (DropWanted(box, attempt)) ++drops;
+            runtime.RunFrames(framesBetween);
+        }
+        return drops;
+    }
 };
+
+// A box filled while it still rides in finishes its ride, closes and is pushed out like every full
+// box; the next box comes in behind it and the level goes on (shipped level 3, three boxes).
+TEST(ItemBoxLevelPlayTest, ABoxFilledWhileRidingInArrivesThenLeavesLikeEveryFullBox) {
+    ItemBoxWorld w(3);
+    ItemBoxMatchingLevel* level = w.Level();
+    ASSERT_NE(level, nullptr);
+    w.Start();
+    BoxHandler* handler = level->GetBoxHandler();
+    Box* first = handler->CurrentBox();
+    ASSERT_NE(first, nullptr);
+    w.Fill(first, 20, 20);
+    ASSERT_EQ(first->GetBoxSpot()->PlacedCount(), 3);
+    Box* second = handler->CurrentBox();
+    ASSERT_NE(second, nullptr);
+    // The second box is shown 2.25 s after the first became full and rides in for a second.
+    w.runtime.RunFrames(static_cast<int>(2.3f * 60.f));
+    ASSERT_TRUE(second->GetNode()->ActiveInHierarchy());
+    PusherHandler* pushers = handler->GetPusherHandler();
+    const glm::vec3 taking = pushers->TakingBoxPoint()->Position();
+    ASSERT_GT(glm::distance(second->GetNode()->Position(), taking), 0.2f) << "still riding in";
+    w.Fill(second, 8, 0);
+    ASSERT_EQ(second->GetBoxSpot()->PlacedCount(), 3) << "filled during its ride";
+    ASSERT_GT(glm::distance(second->GetNode()->Position(), taking), 0.05f) << "still riding in when full";
+    Box* third = handler->CurrentBox();
+    ASSERT_NE(third, nullptr);
+    bool arrived = false, pushedOut = false;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        w.runtime.Step();
+        if (!second->GetNode()->ActiveInHierarchy()) break;
+        if (glm::distance(second->GetNode()->Position(), taking) < 0.05f) arrived = true;
+        if (arrived && glm::distance(second->GetNode()->Position(), pushers->OutPoint()->Position()) < 0.5f) pushedOut = true;
+    }
+    EXPECT_TRUE(arrived) << "it finished its ride at the taking point";
+    EXPECT_TRUE(pushedOut) << "then the first pusher took it to the out point";
+    EXPECT_FALSE(second->GetNode()->ActiveInHierarchy()) << "and it left";
+    EXPECT_TRUE(third->GetNode()->ActiveInHierarchy());
+    EXPECT_LT(glm::distance(third->GetNode()->Position(), taking), 0.05f) << "the next box stands at the taking point";
+    EXPECT_EQ(third->GetNode()->Parent(), nullptr);
+    EXPECT_EQ(w.failed, 0);
+}
+
 
 // Level 1 of the game, played to its win by dragging items from the heap into the box.
 TEST(ItemBoxLevelPlayTest, TheFirstLevelIsWonByDraggingItemsIntoTheBox) {
