@@ -78,7 +78,9 @@ void CollectableSender::subscribe(bool add) {
 
 void CollectableSender::Send(RectTransform* start, int amount, RectTransform* target, std::function<void()> onEnd) {
     if (amount <= 0) {
+        // Nothing to fly is still an ending: the caller's flow (a popup, a panel) must go on.
         engine::Log::Warning("A collectable send of {0} launches nothing.", amount);
+        if (onEnd) onEnd();
         return;
     }
     if (m_Coroutine != 0) {
@@ -87,9 +89,9 @@ void CollectableSender::Send(RectTransform* start, int amount, RectTransform* ta
     }
     const int pictures = static_cast<int>(m_CollectableVisualParts.size());
     if (pictures == 0 || !IsActiveAndEnabled() || !target) {
-        // Nothing can fly: pay at once so that the caller's flow goes on.
-        engine::Log::Error("Collectable sender '{0}' cannot launch pictures; {1} added at once.", GetNode()->Name(), amount);
-        if (CollectableWallet* wallet = m_Wallet.Get()) wallet->Add(amount, true);
+        // Nothing can fly: show it at once so that the caller's flow goes on.
+        engine::Log::Error("Collectable sender '{0}' cannot launch pictures; {1} shown at once.", GetNode()->Name(), amount);
+        if (CollectableWallet* wallet = m_Wallet.Get()) wallet->ShowArrived(amount, true);
         if (onEnd) onEnd();
         return;
     }

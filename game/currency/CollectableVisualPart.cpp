@@ -92,7 +92,7 @@ void CollectableVisualPart::MoveTo(RectTransform* target, CollectableWallet* wal
                                        landing, third.Time, rect)
                         .SetEase(third.Ease));
     sequence.AppendCallback([walletHandle, value] {
-        if (CollectableWallet* w = walletHandle.Get()) w->Add(value, false);
+        if (CollectableWallet* w = walletHandle.Get()) w->ShowArrived(value, false);
     });
     sequence.Append(engine::Tweens::PunchScale(node, glm::vec3(final.PunchScaleFactor), final.PunchTime, 10, 1.f));
     sequence.Append(engine::Tweens::Scale(node, glm::vec3(0.f), final.ScaleTime));

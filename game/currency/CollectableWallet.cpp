@@ -1,5 +1,8 @@
 #include "game/currency/CollectableWallet.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/content/ContentReport.h"
 #include "engine/core/Log.h"
 #include "engine/tween/NodeTweens.h"
@@ -12,6 +15,15 @@
 #include "game/currency/NumberFormatter.h"
 
 namespace SDK {
+
+namespace {
+
+// Balances stop at the ends of the integer range instead of wrapping round.
+int saturated(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 void CollectableWallet::HidingData::Serialize(engine::Archive& a) {
     a("IsNeedHideOnLevelCompleted", m_IsNeedHideOnLevelCompleted);
@@ -49,14 +61,16 @@ void CollectableWallet::Awake() {
 }
 
 void CollectableWallet::OnEnable() {
-    onValueChanged.Add(this, &CollectableWallet::updateText);
+    onShownAmountChanged.Add(this, &CollectableWallet::updateText);
+    GameManager::onGameReset.Add(this, &CollectableWallet::catchUp);
     GameManager::onGameReset.Add(this, &CollectableWallet::show);
     GameManager::onLevelStarted.Add(this, &CollectableWallet::hide);
     GameManager::onLevelCompleted.Add(this, &CollectableWallet::show);
 }
 
 void CollectableWallet::OnDisable() {
-    onValueChanged.Remove(this, &CollectableWallet::updateText);
+    onShownAmountChanged.Remove(this, &CollectableWallet::updateText);
+    GameManager::onGameReset.Remove(this, &CollectableWallet::catchUp);
     GameManager::onGameReset.Remove(this, &CollectableWallet::show);
     GameManager::onLevelStarted.Remove(this, &CollectableWallet::hide);
     GameManager::onLevelCompleted.Remove(this, &CollectableWallet::show);
@@ -67,9 +81,36 @@ int CollectableWallet::Amount() const {
     return storage ? storage->GetCollectable(m_CollectableType) : 0;
 }
 
-void CollectableWallet::setAmount(int value) {
+int CollectableWallet::ShownAmount() const { return saturated(static_cast<long long>(Amount()) - m_Unshown); }
+
+void CollectableWallet::storeAmount(int value) {
     if (Savings::StorageManager* storage = Savings::StorageManager::Instance()) storage->SetCollectable(m_CollectableType, value);
     onValueChanged.Invoke(value);
+}
+
+void CollectableWallet::setAmount(int value) {
+    const int shownBefore = ShownAmount();
+    storeAmount(value);
+    if (const int shown = ShownAmount(); shown != shownBefore) onShownAmountChanged.Invoke(shown);
+}
+
+void CollectableWallet::setUnshown(long long value) {
+    const long long before = m_Unshown;
+    m_Unshown = std::max<long long>(0, value);
+    if (m_Unshown != before) onShownAmountChanged.Invoke(ShownAmount());
+}
+
+bool CollectableWallet::Earn(int amount) {
+    if (amount <= 0) {
+        engine::Log::Warning("An earning of {0} was refused; nothing is paid.", amount);
+        return false;
+    }
+    const int before = Amount();
+    const int after = saturated(static_cast<long long>(before) + amount);
+    // Held back from the number until the pictures show it.
+    m_Unshown += after - before;
+    storeAmount(after);
+    return true;
 }
 
 void CollectableWallet::Add(int amount, bool isNeededAnimation) {
@@ -79,20 +120,49 @@ void CollectableWallet::Add(int amount, bool isNeededAnimation) {
         engine::ui::RectTransform* target = m_TargetTransform.Get();
         punch(m_PunchingIcon, target ? target->GetNode() : nullptr, icon.Scale, icon.Time, icon.Vibration);
     }
-    setAmount(Amount() + amount);
+    setAmount(saturated(static_cast<long long>(Amount()) + amount));
+}
+
+void CollectableWallet::ShowArrived(int value, bool isNeededAnimation) {
+    punchAmount();
+    if (isNeededAnimation) {
+        const auto& icon = CollectableAnimationData::Current().WalletAnimationData().IconAnimation;
+        engine::ui::RectTransform* target = m_TargetTransform.Get();
+        punch(m_PunchingIcon, target ? target->GetNode() : nullptr, icon.Scale, icon.Time, icon.Vibration);
+    }
+    setUnshown(m_Unshown - value);
+}
+
+void CollectableWallet::ShowWithAnimation(int amount, engine::ui::RectTransform* start, std::function<void()> onEnd) {
+    CollectableSender* sender = m_CollectableSender.Get();
+    if (!sender) {
+        // The earning is stored already; the number shows it at once and the caller goes on.
+        engine::Log::Error("Collectable sender wasn't setup!");
+        catchUp();
+        if (onEnd) onEnd();
+        return;
+    }
+    engine::Handle<CollectableWallet> self(this);
+    sender->Send(start, amount, m_TargetTransform.Get(), [self, onEnd = std::move(onEnd)] {
+        // Pictures abandoned by a replacing send never land: the end of a flight shows everything.
+        if (CollectableWallet* wallet = self.Get()) wallet->catchUp();
+        if (onEnd) onEnd();
+    });
 }
 
 void CollectableWallet::AddWithAnimation(int amount, engine::ui::RectTransform* start, std::function<void()> onEnd) {
-    CollectableSender* sender = m_CollectableSender.Get();
-    if (!sender) {
-        engine::Log::Error("Collectable sender wasn't setup!");
+    if (!Earn(amount)) {
+        // Nothing to pay is still an ending: the caller's flow must go on.
+        if (onEnd) onEnd();
         return;
     }
-    sender->Send(start, amount, m_TargetTransform.Get(), std::move(onEnd));
+    ShowWithAnimation(amount, start, std::move(onEnd));
 }
 
+void CollectableWallet::catchUp() { setUnshown(0); }
+
 bool CollectableWallet::CanRemove(int amount) {
-    const int rest = Amount() - amount;
+    const long long rest = static_cast<long long>(Amount()) - amount;
     if (rest < 0) {
         m_ShakeAmount.Kill();
         engine::ui::RectTransform* rect = m_AmountRect.Get();
@@ -105,7 +175,7 @@ bool CollectableWallet::CanRemove(int amount) {
         return false;
     }
     punchAmount();
-    setAmount(rest);
+    setAmount(saturated(rest));
     return true;
 }
 
@@ -124,8 +194,8 @@ void CollectableWallet::punch(engine::TweenHandle& running, engine::Node* node, 
     running = engine::Tweens::PunchScale(node, scale, time, vibration, 1.f);
 }
 
-void CollectableWallet::updateText(int value) {
-    if (engine::ui::Text* label = m_AmountDisplay.Get()) label->SetText(NumberFormatter::GetFormatedNumber(value));
+void CollectableWallet::updateText(int shown) {
+    if (engine::ui::Text* label = m_AmountDisplay.Get()) label->SetText(NumberFormatter::GetFormatedNumber(shown));
 }
 
 void CollectableWallet::show() {

@@ -18,6 +18,8 @@ class CollectableSender;
 
 // The balance of one kind of collectable, kept in the preference store and shown as an icon
 // with a short number. Pays in at once (Add) or through flying pictures (AddWithAnimation).
+// Earnings are stored the moment they are earned; flying pictures only show them, so the shown
+// number lags the stored balance until the last picture of a flight has landed.
 class CollectableWallet : public engine::Behaviour {
     TT_TYPE(CollectableWallet)
 public:
@@ -36,14 +38,26 @@ public:
     eCollectable CollectableType() const { return m_CollectableType; }
     // The stored balance; never cached.
     int Amount() const;
-    // Raised with the new balance after every change.
+    // What the number shows: the stored balance less what is still flying in.
+    int ShownAmount() const;
+    // Raised with the new stored balance after every change.
     engine::Event<int> onValueChanged;
+    // Raised with the new shown number after every change of it.
+    engine::Event<int> onShownAmountChanged;
 
     // Adds at once with the number's punch and, when asked, the icon's punch. Negative lowers.
+    // The balance saturates at the integer range.
     void Add(int amount, bool isNeededAnimation);
-    // Pictures appear at `start` and fly into the icon, each adding its share as it lands;
-    // `onEnd` (may be empty) runs once after the last one has finished.
+    // Stores an earning of `amount` (more than 0) now and holds it back from the shown number
+    // until pictures show it (ShowWithAnimation). False, with one warning, for 0 or less.
+    bool Earn(int amount);
+    // Flies pictures of an amount already earned from `start` into the icon; each landing shows
+    // its share; `onEnd` (may be empty) runs once after the last one has finished.
+    void ShowWithAnimation(int amount, engine::ui::RectTransform* start, std::function<void()> onEnd);
+    // Earn, then ShowWithAnimation: the balance is right at once, the number catches up.
     void AddWithAnimation(int amount, engine::ui::RectTransform* start, std::function<void()> onEnd);
+    // A picture landed carrying `value` of an earning: the number shows it, with a punch.
+    void ShowArrived(int value, bool isNeededAnimation);
     // Takes the amount away when the balance allows it; otherwise shakes the number and keeps it.
     bool CanRemove(int amount);
 
@@ -63,7 +77,12 @@ public:
 
 private:
     void setAmount(int value);
-    void updateText(int value);
+    // Writes the balance and raises onValueChanged; the shown number is the caller's business.
+    void storeAmount(int value);
+    void updateText(int shown);
+    // Every earning has been shown (a flight ended, or pictures can no longer land).
+    void catchUp();
+    void setUnshown(long long value);
     void show();
     void hide();
     void punchAmount();
@@ -80,6 +99,8 @@ private:
     engine::TweenHandle m_PunchingIcon;
     engine::SequenceHandle m_ShakeAmount;
     glm::vec3 m_StartAmountPosition{0.f};
+    // Earned and stored, not yet shown by a landed picture.
+    long long m_Unshown = 0;
 };
 
 }  // namespace SDK

@@ -39,6 +39,9 @@ void Popup_LevelWin::OnEnable() {
         buttons->SetInteractable(false, false);
     }
     updateEconomcis();
+    // The coins are the player's from the moment of winning (the game manager stores them in the
+    // win's batch); the flight after "next" only shows them.
+    if (CollectableWallet* wallet = m_CollectableWallet.Get()) wallet->Earn(m_Earning);
     if (engine::Animator* animator = m_WinIconAnimator.Get()) animator->SetEnabled(false);
     updateLevelTitle();
 }
@@ -77,7 +80,7 @@ void Popup_LevelWin::nextLevel() {
         return;
     }
     engine::Handle<Popup_LevelWin> self(this);
-    wallet->AddWithAnimation(m_Earning, m_SendingPoint.Get(), [self] {
+    wallet->ShowWithAnimation(m_Earning, m_SendingPoint.Get(), [self] {
         if (self) self->onEndEarningAnimation();
     });
 }
@@ -94,6 +97,8 @@ void Popup_LevelWin::multiply() {
 }
 
 void Popup_LevelWin::multiplyAndLoadNextLevel() {
+    // The second half is stored at the moment it is granted, like the first.
+    if (CollectableWallet* wallet = m_CollectableWallet.Get()) wallet->Earn(m_Earning);
     updateEarnings(m_Earning * 2);
     nextLevel();
 }

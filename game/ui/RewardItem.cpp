@@ -1,8 +1,12 @@
 #include "game/ui/RewardItem.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/content/Archive.h"
+#include "engine/content/ContentReport.h"
+#include "engine/core/Log.h"
 #include "game/core/FindingChildExtension.h"
 #include "game/currency/CollectableManager.h"
 #include "game/currency/CollectableWallet.h"
@@ -31,8 +35,19 @@ void RewardItem::OnEnable() {
     if (engine::ui::Text* label = m_AmountDisplay.Get()) label->SetText(std::to_string(m_AddingAmount));
 }
 
+void RewardItem::CheckContent(engine::ContentReport& report) const {
+    if (m_AddingAmount <= 0) report.Problem("the reward item's m_AddingAmount must be more than 0, not " + std::to_string(m_AddingAmount));
+}
+
 void RewardItem::Add(int multiplier, std::function<void()> onEnd) {
-    const int total = multiplier * m_AddingAmount;
+    const int total = static_cast<int>(std::clamp<long long>(static_cast<long long>(multiplier) * m_AddingAmount, std::numeric_limits<int>::min(),
+                                                             std::numeric_limits<int>::max()));
+    if (total <= 0) {
+        // A reward of nothing (or less) pays nothing, but its panel must still be able to close.
+        engine::Log::Warning("Reward item '{0}' would pay {1}; nothing is paid.", GetNode()->Name(), total);
+        if (onEnd) onEnd();
+        return;
+    }
     if (total != m_AddingAmount)
         if (engine::ui::Text* label = m_AmountDisplay.Get()) label->SetText(std::to_string(total));
     CollectableWallet* wallet = m_CollectableWallet.Get();

@@ -22,8 +22,11 @@ public:
     void setRefs() override;
     void Awake() override;
     void OnEnable() override;
+    // A reward of 0 or less cannot be paid.
+    void CheckContent(engine::ContentReport& report) const override;
 
-    // Pays multiplier x the amount, starting the flight at the icon; onEnd after the last picture.
+    // Pays multiplier x the amount (stored at once), starting the flight at the icon; onEnd after
+    // the last picture. A total of 0 or less pays nothing: one warning and onEnd at once.
     void Add(int multiplier, std::function<void()> onEnd);
 
     engine::ui::Text* AmountDisplay() const { return m_AmountDisplay.Get(); }

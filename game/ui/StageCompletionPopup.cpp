@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/content/Archive.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceBatch.h"
 #include "engine/ui/UiTweens.h"
 #include "game/ui/UiChildSearch.h"
 #include "game/core/AdsManager.h"
@@ -49,12 +51,24 @@ void StageCompletionPopup::TryToOpen(int stage) {
 
 void StageCompletionPopup::onClaim() {
     if (engine::ui::CanvasGroup* group = m_CanvasGroup.Get()) group->SetInteractable(false);
+    Savings::StorageManager* storage = Savings::StorageManager::Instance();
+    if (storage && storage->GetInt(m_SaveId, 0) == m_CurrentStage) {
+        // A second claim of the same stage (a late callback, a double tap) pays nothing.
+        engine::Log::Warning("The reward of stage {0} was already taken; it is not paid again.", m_CurrentStage);
+        onEarned();
+        return;
+    }
     engine::Handle<StageCompletionPopup> self(this);
-    for (std::size_t i = 0; i < m_RewardItems.size(); ++i) {
-        RewardItem* item = m_RewardItems[i].Get();
-        if (!item) continue;
-        if (i == 0) item->Add(m_Multiplier, [self] { if (self) self->onEarned(); });
-        else item->Add(m_Multiplier, {});
+    {
+        // Every reward and the stage's "taken" mark reach the disk together: never paid twice, never lost.
+        engine::PreferenceBatch claim;
+        for (std::size_t i = 0; i < m_RewardItems.size(); ++i) {
+            RewardItem* item = m_RewardItems[i].Get();
+            if (!item) continue;
+            if (i == 0) item->Add(m_Multiplier, [self] { if (self) self->onEarned(); });
+            else item->Add(m_Multiplier, {});
+        }
+        if (storage) storage->SetInt(m_SaveId, m_CurrentStage);
     }
     // A panel without rewards has nothing to wait for.
     if (m_RewardItems.empty()) onEarned();
@@ -73,7 +87,6 @@ void StageCompletionPopup::multiplyReward() {
 }
 
 void StageCompletionPopup::onEarned() {
-    if (Savings::StorageManager* storage = Savings::StorageManager::Instance()) storage->SetInt(m_SaveId, m_CurrentStage);
     engine::ui::CanvasGroup* group = m_CanvasGroup.Get();
     if (!group) {
         hide();

@@ -117,7 +117,7 @@ TEST(AutoplayE2e, WinsTheFirstLevelsAndTheStoreHoldsTheNextLevelAndTheCoins) {
     EXPECT_EQ(last.coins, 3 * k_CoinsPerWin);
 }
 
-TEST(AutoplayE2e, ARunKilledMidwayResumesAfterTheLastLevelWonWithEveryCoinThatLanded) {
+TEST(AutoplayE2e, ARunKilledMidwayResumesAfterTheLastLevelWonWithEveryCoinItEarned) {
     ScratchDir dir;
     Stored atKill;
     {
@@ -133,10 +133,9 @@ TEST(AutoplayE2e, ARunKilledMidwayResumesAfterTheLastLevelWonWithEveryCoinThatLa
         ASSERT_GE(lines.size(), 1u);
         EXPECT_TRUE(lines.back().won);
         atKill = readStore(dir.File("data"));
-        // The level number is saved at the moment of winning; coins only as they land.
+        // The level number and the win's coins are saved together at the moment of winning.
         EXPECT_EQ(atKill.level, lines.back().level + 1) << killed.out;
-        EXPECT_GE(atKill.coins, int(lines.size() - 1) * k_CoinsPerWin);
-        EXPECT_LE(atKill.coins, int(lines.size()) * k_CoinsPerWin);
+        EXPECT_EQ(atKill.coins, int(lines.size()) * k_CoinsPerWin);
     }
 
     ScratchDir second;

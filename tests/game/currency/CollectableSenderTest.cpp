@@ -5,6 +5,7 @@
 
 #include "engine/content/Instantiator.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Sprite.h"
 #include "tests/game/currency/CurrencyTestWorld.h"
 
@@ -12,12 +13,12 @@ namespace {
 
 using tt_test::CurrencyWorld;
 
-// Every balance change the wallet makes, as the amount it added.
+// Every change of the wallet's shown number, as the amount it added.
 struct AddRecorder {
     std::vector<int> adds;
     int last = 0;
-    explicit AddRecorder(SDK::CollectableWallet* wallet) : last(wallet->Amount()) {
-        wallet->onValueChanged.Add([this](int v) {
+    explicit AddRecorder(SDK::CollectableWallet* wallet) : last(wallet->ShownAmount()) {
+        wallet->onShownAmountChanged.Add([this](int v) {
             adds.push_back(v - last);
             last = v;
         });
@@ -50,6 +51,9 @@ TEST(CollectableSenderTest, AmountsSplitOverThePicturesWithoutLoss) {
             ++ends;
             addsAtEnd = static_cast<int>(recorder.adds.size());
         });
+        // Stored before the first picture flies; shown only as they land.
+        EXPECT_EQ(w.wallet->Amount(), c.amount);
+        EXPECT_EQ(w.wallet->ShownAmount(), 0);
         const int flying = static_cast<int>(c.adds.size());
         EXPECT_EQ(w.Flying(), flying) << c.amount;
         // Only the first pictures in array order fly.
@@ -82,6 +86,7 @@ TEST(CollectableSenderTest, HundredCoinsLandOneByOneAndTheLastOneAddsTheRemainde
     w.Seconds(0.5f);
     EXPECT_TRUE(recorder.adds.empty());
     EXPECT_EQ(w.amount->GetText(), "0");
+    EXPECT_EQ(engine::Prefs::GetInt("Coin", -1), 100);
     w.Seconds(3.f);
     // Without pauses or delays the pictures land in launch order; the twelfth carries 8 + 4.
     ASSERT_EQ(recorder.adds.size(), 12u);
@@ -113,14 +118,17 @@ TEST(CollectableSenderTest, ASendThatReplacesALaunchingOneKeepsWhatAlreadyFlies)
     });
     w.Seconds(4.f);
     // Pictures 0 and 1 were re-launched with 1 each (their 8s are abandoned), picture 2 landed its
-    // 8 and counted toward the new send; the unlaunched nine never flew.
-    EXPECT_EQ(recorder.Sorted(), (std::vector<int>{1, 1, 8}));
-    EXPECT_EQ(w.wallet->Amount(), 10);
+    // 8 and counted toward the new send; the unlaunched nine never flew. Both sends were stored
+    // when they started, so nothing is lost: the end of the second flight shows the other 92.
+    EXPECT_EQ(recorder.Sorted(), (std::vector<int>{1, 1, 8, 92}));
+    EXPECT_EQ(w.wallet->Amount(), 102);
+    EXPECT_EQ(w.wallet->ShownAmount(), 102);
+    EXPECT_EQ(w.amount->GetText(), "102");
     EXPECT_EQ(firstEnds, 0);
     EXPECT_EQ(secondEnds, 1);
     // Picture 2 ended first, then picture 0 completed the count of two while picture 1 still flew.
     EXPECT_TRUE(secondPictureStillFlying);
-    EXPECT_EQ(balanceAtSecondEnd, 10);
+    EXPECT_EQ(balanceAtSecondEnd, 102);
     EXPECT_FALSE(w.sender->IsLaunching());
     EXPECT_EQ(w.Flying(), 0);
 }
@@ -176,20 +184,32 @@ TEST(CollectableSenderTest, BurstRingSpansFromTheInnerRadiusToTheRadiusAroundThe
     }
 }
 
-TEST(CollectableSenderTest, NothingToSendLaunchesNothingAndNeverEnds) {
+TEST(CollectableSenderTest, NothingToSendLaunchesNothingAndEndsAtOnceWithOneWarning) {
     CurrencyWorld w;
-    engine::Log::Capture log;
-    int ends = 0;
-    for (int amount : {0, -3}) w.wallet->AddWithAnimation(amount, w.start, [&] { ++ends; });
-    EXPECT_EQ(w.Flying(), 0);
-    w.Seconds(3.f);
-    EXPECT_EQ(ends, 0);
-    EXPECT_EQ(w.wallet->Amount(), 0);
+    for (int amount : {0, -3}) {
+        engine::Log::Capture log;
+        int ends = 0;
+        w.wallet->AddWithAnimation(amount, w.start, [&] { ++ends; });
+        // The caller's flow goes on at once: a panel waiting for this end can close.
+        EXPECT_EQ(ends, 1) << amount;
+        EXPECT_EQ(w.Flying(), 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << amount;
+        w.Seconds(1.f);
+        EXPECT_EQ(ends, 1) << amount;
+        EXPECT_EQ(w.wallet->Amount(), 0) << "a negative earning never lowers the balance";
+
+        // The same for a send of nothing straight to the sender.
+        log.Clear();
+        w.sender->Send(w.start, amount, w.icon, [&] { ++ends; });
+        EXPECT_EQ(ends, 2) << amount;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << amount;
+    }
     // A send without an end handler flies and counts nothing.
-    w.wallet->AddWithAnimation(5, w.start, nullptr);
+    w.sender->Send(w.start, 5, w.icon, nullptr);
     EXPECT_EQ(w.sender->PendingCount(), 5);
+    EXPECT_EQ(w.Flying(), 5);
     w.Seconds(3.f);
-    EXPECT_EQ(w.wallet->Amount(), 5);
+    EXPECT_EQ(w.Flying(), 0);
     EXPECT_EQ(w.sender->PendingCount(), 5);
 }
 

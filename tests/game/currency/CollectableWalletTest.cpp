@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameManager.h"
@@ -141,15 +143,70 @@ TEST(CollectableWalletTest, BalanceIsStoredUnderCoinAndSurvivesARestart) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(CollectableWalletTest, MissingPiecesAreReportedAndChangeNothing) {
+// Balances near the ends of the integer range stop there instead of wrapping round.
+TEST(CollectableWalletTest, TheBalanceSaturatesAtTheIntegerRange) {
+    constexpr int top = std::numeric_limits<int>::max();
+    constexpr int bottom = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        int start;
+        std::function<void(SDK::CollectableWallet&)> change;
+        int stored;
+    } cases[] = {
+        {"a win's 100 near the top", top - 40, [](SDK::CollectableWallet& w) { w.Add(100, false); }, top},
+        {"an earning near the top", top - 1, [](SDK::CollectableWallet& w) { w.Earn(250); }, top},
+        {"an exact fit", top - 100, [](SDK::CollectableWallet& w) { w.Add(100, false); }, top},
+        {"a large loss near the bottom", bottom + 5, [](SDK::CollectableWallet& w) { w.Add(-100, false); }, bottom},
+        {"removing a negative amount at the top", top, [](SDK::CollectableWallet& w) { EXPECT_TRUE(w.CanRemove(-10)); }, top},
+    };
+    for (const auto& c : cases) {
+        CurrencyWorld w;
+        engine::Prefs::SetInt("Coin", c.start);
+        c.change(*w.wallet);
+        EXPECT_EQ(engine::Prefs::GetInt("Coin", 0), c.stored) << c.name;
+        EXPECT_EQ(w.wallet->Amount(), c.stored) << c.name;
+    }
+}
+
+TEST(CollectableWalletTest, AnEarningIsStoredAtOnceAndTheNumberWaitsForItsPictures) {
+    CurrencyWorld w;
+    w.wallet->Add(20, false);
+    std::vector<int> stored, shown;
+    w.wallet->onValueChanged.Add([&](int v) { stored.push_back(v); });
+    w.wallet->onShownAmountChanged.Add([&](int v) { shown.push_back(v); });
+    EXPECT_TRUE(w.wallet->Earn(100));
+    EXPECT_EQ(engine::Prefs::GetInt("Coin", -1), 120);
+    EXPECT_EQ(stored, std::vector<int>{120});
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(w.amount->GetText(), "20");
+    w.wallet->ShowArrived(30, false);
+    EXPECT_EQ(w.amount->GetText(), "50");
+    EXPECT_EQ(engine::Prefs::GetInt("Coin", -1), 120);
+    // A new round (the next level's reset) shows whatever no picture showed.
+    SDK::GameManager::onGameReset.Invoke();
+    EXPECT_EQ(w.amount->GetText(), "120");
+    EXPECT_EQ(shown, (std::vector<int>{50, 120}));
+    // More landings than were held back never push the number past the balance.
+    w.wallet->ShowArrived(5, false);
+    EXPECT_EQ(w.wallet->ShownAmount(), 120);
+    engine::Log::Capture log;
+    for (int bad : {0, -7}) EXPECT_FALSE(w.wallet->Earn(bad));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+    EXPECT_EQ(w.wallet->Amount(), 120);
+}
+
+TEST(CollectableWalletTest, MissingPiecesAreReportedAndNothingEarnedIsLost) {
     CurrencyWorld w(CurrencyWorld::Options{.withSender = false});
     engine::Log::Capture log;
     int ends = 0;
     w.wallet->AddWithAnimation(100, w.start, [&] { ++ends; });
-    w.Seconds(3.f);
     EXPECT_TRUE(log.Contains("Collectable sender wasn't setup!", engine::LogLevel::Error));
-    EXPECT_EQ(w.wallet->Amount(), 0);
-    EXPECT_EQ(ends, 0);
+    // Nothing the player earned is lost to a broken display, and the caller is not left waiting.
+    EXPECT_EQ(w.wallet->Amount(), 100);
+    EXPECT_EQ(w.amount->GetText(), "100");
+    EXPECT_EQ(ends, 1);
+    w.Seconds(3.f);
+    EXPECT_EQ(ends, 1);
 
     // A manager whose wallets are all of other kinds (here: none left) answers none with one error.
     w.manager->GetNode()->Child(0)->SetParent(nullptr, false);

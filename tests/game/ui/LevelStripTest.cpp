@@ -109,6 +109,10 @@ TEST(StageRewardTest, TheFirstLevelOfANewStageOffersThePreviousStageOnceAndPaysI
     auto token = panel->onHidden.Add([&] { ++hidden; });
     panel->ButtonHandler()->ButtonNext()->Click();
     EXPECT_FALSE(panel->Group()->Interactable());
+    // Paid and marked taken at the tap, together: a kill during the flight neither loses the
+    // coins nor lets the next start pay them again.
+    EXPECT_EQ(engine::Prefs::GetInt("Coin", 0), amount);
+    EXPECT_EQ(engine::Prefs::GetInt("TakenStage", 0), 1);
     w.until([&] { return !panel->IsShown(); }, 900);
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(engine::Prefs::GetInt("Coin", 0), amount);
@@ -117,6 +121,38 @@ TEST(StageRewardTest, TheFirstLevelOfANewStageOffersThePreviousStageOnceAndPaysI
     // Taken: the same stage is never offered again.
     panel->TryToOpen(1);
     EXPECT_FALSE(panel->IsShown());
+}
+
+// The panel's reward authored as nothing or less: the claim pays nothing, warns once and the
+// panel still closes, so its dim never blocks the play button.
+TEST(StageRewardTest, ARewardOfNothingClosesThePanelWithOneWarning) {
+    for (int authored : {0, -50}) {
+        ScreensWorld w(11);
+        StageCompletionPopup* panel = w.start()->StagePopup();
+        ASSERT_TRUE(panel->IsShown());
+        for (const auto& item : panel->RewardItems()) item->m_AddingAmount = authored;
+        engine::Log::Capture log;
+        panel->ButtonHandler()->ButtonNext()->Click();
+        const int used = w.until([&] { return !panel->IsShown(); }, 300);
+        EXPECT_LT(used, 300) << authored;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), panel->RewardItems().size()) << authored;
+        EXPECT_EQ(engine::Prefs::GetInt("Coin", 0), 0) << authored;
+    }
+}
+
+// A claim that comes again for a stage already taken (a late advert callback, a second tap).
+TEST(StageRewardTest, AStageIsNeverPaidTwice) {
+    ScreensWorld w(11);
+    StageCompletionPopup* panel = w.start()->StagePopup();
+    ASSERT_TRUE(panel->IsShown());
+    const int amount = panel->RewardItems()[0]->m_AddingAmount;
+    panel->ButtonHandler()->ButtonNext()->Click();
+    panel->ButtonHandler()->ButtonNext()->SetInteractable(true);
+    panel->Group()->SetInteractable(true);
+    panel->ButtonHandler()->ButtonNext()->Click();
+    w.until([&] { return !panel->IsShown(); }, 900);
+    EXPECT_EQ(engine::Prefs::GetInt("Coin", 0), amount);
+    EXPECT_EQ(engine::Prefs::GetInt("TakenStage", 0), 1);
 }
 
 }  // namespace

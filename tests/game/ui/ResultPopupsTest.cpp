@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/currency/CollectableManager.h"
+#include "game/currency/CollectableWallet.h"
 #include "game/ui/Popup_LevelFailed.h"
 #include "game/ui/Popup_LevelFailedWithContinue.h"
 #include "game/ui/Popup_LevelWin.h"
@@ -14,6 +16,8 @@ using tt_test::ScreensWorld;
 using namespace SDK::Ui;
 
 int coins() { return engine::Prefs::GetInt("Coin", 0); }
+
+SDK::CollectableWallet* coinWallet() { return SDK::CollectableManager::Instance()->GetWallet(SDK::eCollectable::Coin); }
 
 void playFromStartScreen(ScreensWorld& w) {
     ASSERT_TRUE(ScreensWorld::open(w.start()));
@@ -33,11 +37,18 @@ TEST(WinPopupTest, TitleNamesTheLevelWonWhileTheNextNumberIsAlreadyStoredAndTheC
     for (auto& title : win->LevelTitles()) EXPECT_EQ(title->GetText(), "Level 7 \n COMPLETED");
     EXPECT_EQ(engine::Prefs::GetInt("LevelSaving", -1), 8);
     EXPECT_EQ(win->EarningDisplay()->GetText(), "+100");
+    // The coins were stored with the level number at the moment of winning; the wallet's number
+    // waits for the pictures.
+    EXPECT_EQ(coins(), 100);
+    EXPECT_EQ(engine::Prefs::GetInt("FirstOpeningAfterCompletion", 0), 1);
+    ASSERT_NE(coinWallet(), nullptr);
+    EXPECT_EQ(coinWallet()->ShownAmount(), 0);
     engine::ui::Button* next = win->ButtonHandler()->ButtonNext();
     // Disarmed during the opening fade: a tap now does nothing.
     next->Click();
     w.frames(20);
-    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(coins(), 100);
+    EXPECT_EQ(coinWallet()->ShownAmount(), 0);
     EXPECT_FALSE(next->IsInteractable());
     w.frames(15);
     EXPECT_TRUE(next->IsInteractable());
@@ -45,7 +56,9 @@ TEST(WinPopupTest, TitleNamesTheLevelWonWhileTheNextNumberIsAlreadyStoredAndTheC
     next->Click();
     const int used = w.until([&] { return ScreensWorld::open(w.start()) && !ScreensWorld::open(win); }, 900);
     ASSERT_LT(used, 900);
+    // Shown once, never paid a second time by the landing pictures.
     EXPECT_EQ(coins(), 100);
+    EXPECT_EQ(coinWallet()->ShownAmount(), 100);
     EXPECT_EQ(w.game()->CurrentLevel(), 8);
 }
 
@@ -63,7 +76,8 @@ TEST(WinPopupTest, RefusedDoublingRelabelsTheNextButtonAndStillPaysTheSingleAmou
     for (int press = 0; press < 2; ++press) {
         buttons->ButtonMultiplyEarnings()->Click();
         w.frames(30);
-        EXPECT_EQ(coins(), 0) << "press " << press;
+        // The win's coins, stored when it was won; a refused doubling adds nothing.
+        EXPECT_EQ(coins(), 100) << "press " << press;
         EXPECT_EQ(buttons->NoThanksDisplay()->GetText(), "CONTINUE");
         EXPECT_FALSE(buttons->AvailableAdDisplay()->ActiveSelf());
         EXPECT_TRUE(buttons->UnavailableAdDisplay()->ActiveSelf());
