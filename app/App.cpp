@@ -225,6 +225,8 @@ void App::runFrames() {
         [this, frame, stats]() mutable {
             if (m_options.frames && frame >= *m_options.frames) return false;
             if (m_exitRequested || m_runtime->QuitRequested() || g_stopSignal) return false;
+            // A crash test's kill: no quit callbacks, no flush, as a phone's kill of the app.
+            if (m_options.killAtFrame && frame == *m_options.killAtFrame) std::raise(SIGKILL);
             if (m_options.frameStats) stats->BeginFrame();
             m_runtime->Step();
             if (m_options.frameStats) stats->EndFrame();

@@ -19,6 +19,7 @@ struct AppOptions {
     std::string dataDir;              // empty: the platform's default
     std::string contentDir;           // empty: the installed content
     std::optional<std::uint64_t> seed;
+    std::optional<int> killAtFrame;   // crash tests: SIGKILL itself as this frame begins
     bool checkContent = false;
     bool frameStats = false;          // print min/median/p99/max frame CPU at exit
     bool help = false;

@@ -98,6 +98,14 @@ const std::vector<Flag>& flags() {
          },
          "a whole number, 0 or more"},
         {"--frame-stats", "", [](AppOptions& o, std::string_view) { return o.frameStats = true; }, ""},
+        {"--kill-at-frame", "N",
+         [](AppOptions& o, std::string_view v) {
+             auto n = parseNumber<int>(v);
+             if (!n || *n < 0) return false;
+             o.killAtFrame = *n;
+             return true;
+         },
+         "a whole number of frames, 0 or more"},
         {"--check-content", "", [](AppOptions& o, std::string_view) { return o.checkContent = true; }, ""},
         {"--help", "", [](AppOptions& o, std::string_view) { return o.help = true; }, ""},
     };
@@ -159,6 +167,7 @@ std::string CommandLine::Usage() {
            "  --content DIR         content root (default: the installed content)\n"
            "  --seed N              seed the random source\n"
            "  --frame-stats         print min/median/p99/max CPU time of a frame when the run ends\n"
+           "  --kill-at-frame N     crash test: the process kills itself (SIGKILL) as frame N begins\n"
            "  --check-content       load every content file, run the authoring checks, report, exit\n"
            "  --help                print this text\n";
 }

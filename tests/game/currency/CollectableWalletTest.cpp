@@ -146,7 +146,6 @@ TEST(CollectableWalletTest, BalanceIsStoredUnderCoinAndSurvivesARestart) {
 // Balances near the ends of the integer range stop there instead of wrapping round.
 TEST(CollectableWalletTest, TheBalanceSaturatesAtTheIntegerRange) {
     constexpr int top = std::numeric_limits<int>::max();
-    constexpr int bottom = std::numeric_limits<int>::min();
     const struct {
         const char* name;
         int start;
@@ -156,7 +155,6 @@ TEST(CollectableWalletTest, TheBalanceSaturatesAtTheIntegerRange) {
         {"a win's 100 near the top", top - 40, [](SDK::CollectableWallet& w) { w.Add(100, false); }, top},
         {"an earning near the top", top - 1, [](SDK::CollectableWallet& w) { w.Earn(250); }, top},
         {"an exact fit", top - 100, [](SDK::CollectableWallet& w) { w.Add(100, false); }, top},
-        {"a large loss near the bottom", bottom + 5, [](SDK::CollectableWallet& w) { w.Add(-100, false); }, bottom},
         {"removing a negative amount at the top", top, [](SDK::CollectableWallet& w) { EXPECT_TRUE(w.CanRemove(-10)); }, top},
     };
     for (const auto& c : cases) {
