@@ -11,7 +11,7 @@
 namespace engine {
 
 // A sound loaded from a WAV or OGG file (content: the asset database loads ".wav"/".ogg"). The clip keeps the encoded bytes; the audio system
-// decodes them into a mixer chunk the first time the clip plays on a real device, so clips
+// decodes them into mixer samples the first time the clip plays on a real device, so clips
 // load (and report their length) the same way with or without a device.
 class AudioClip final : public Asset {
     TT_TYPE(AudioClip)

@@ -1,10 +1,13 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -29,13 +32,8 @@ AudioSystem::AudioSystem(bool openDevice) {
 AudioSystem::~AudioSystem() {
     auto& list = liveSystems();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (m_deviceOpen) {
-        Mix_HaltChannel(-1);
-        for (auto& [clip, chunk] : m_chunks)
-            if (chunk) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        Mix_Quit();
-    }
+    // The device stops calling the mixer before the mixer and the sounds go.
+    if (m_deviceOpen) SDL_CloseAudioDevice(m_device);
     if (m_sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -46,17 +44,28 @@ void AudioSystem::openDevice() {
         return;
     }
     m_sdlAudio = true;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning("Audio device could not be opened ({0}); the game runs without sound.", Mix_GetError());
-        Mix_Quit();
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = [](void* mixer, Uint8* stream, int bytes) {
+        static_cast<SoundMixer*>(mixer)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    };
+    want.userdata = &m_mixer;
+    SDL_AudioSpec have{};
+    // Any rate the device likes; SDL converts format and channels to what we mix.
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (m_device == 0) {
+        Log::Warning("Audio device could not be opened ({0}); the game runs without sound.", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_sdlAudio = false;
         return;
     }
-    Mix_AllocateChannels(kMixerChannels);
+    m_deviceRate = have.freq;
     m_channelVoice.assign(kMixerChannels, 0);
     m_deviceOpen = true;
+    SDL_PauseAudioDevice(m_device, 0);
 }
 
 AudioSystem* AudioSystem::Current() { return Runtime::GetSystem<AudioSystem>(); }
@@ -84,8 +93,8 @@ AudioSystem::VoiceId AudioSystem::Start(const AudioClip& clip, std::uint64_t own
                          oneShot, owner, v.start});
 
     if (m_deviceOpen) {
-        if (Mix_Chunk* chunk = chunkFor(clip)) {
-            int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (auto sound = soundFor(clip)) {
+            int channel = m_mixer.Play(std::move(sound), loop);
             // All channels busy: the voice still runs on the simulated clock, unheard.
             if (channel >= 0 && channel < static_cast<int>(m_channelVoice.size())) {
                 v.channel = channel;
@@ -98,16 +107,55 @@ AudioSystem::VoiceId AudioSystem::Start(const AudioClip& clip, std::uint64_t own
     return v.id;
 }
 
-Mix_Chunk* AudioSystem::chunkFor(const AudioClip& clip) {
-    auto it = m_chunks.find(&clip);
-    if (it != m_chunks.end()) return it->second;
+namespace {
+
+// Converts interleaved PCM of any SDL format, rate and channel count to stereo floats at `rate`.
+std::shared_ptr<const SoundMixer::Samples> toDeviceFormat(const void* pcm, int bytes, SDL_AudioFormat format, int channels,
+                                                          int frequency, int rate) {
+    if (!pcm || bytes <= 0 || channels <= 0 || channels > 8 || frequency <= 0) return nullptr;
+    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), frequency, AUDIO_F32SYS, 2, rate);
+    if (!stream) return nullptr;
+    std::shared_ptr<SoundMixer::Samples> out;
+    if (SDL_AudioStreamPut(stream, pcm, bytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+        const int available = SDL_AudioStreamAvailable(stream);
+        auto samples = std::make_shared<SoundMixer::Samples>(static_cast<std::size_t>(available) / sizeof(float));
+        const int got = SDL_AudioStreamGet(stream, samples->data(), static_cast<int>(samples->size() * sizeof(float)));
+        if (got > 0) {
+            samples->resize(static_cast<std::size_t>(got) / sizeof(float));
+            out = std::move(samples);
+        }
+    }
+    SDL_FreeAudioStream(stream);
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const SoundMixer::Samples> AudioSystem::soundFor(const AudioClip& clip) {
+    auto it = m_sounds.find(&clip);
+    if (it != m_sounds.end()) return it->second;
     const auto& bytes = clip.EncodedBytes();
-    Mix_Chunk* chunk = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) chunk = Mix_LoadWAV_RW(rw, 1);
+    std::shared_ptr<const SoundMixer::Samples> sound;
+    const bool ogg = bytes.size() >= 4 && bytes[0] == 'O' && bytes[1] == 'g' && bytes[2] == 'g' && bytes[3] == 'S';
+    if (ogg) {
+        int channels = 0, frequency = 0;
+        short* pcm = nullptr;
+        const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &frequency, &pcm);
+        if (frames > 0)
+            sound = toDeviceFormat(pcm, frames * channels * static_cast<int>(sizeof(short)), AUDIO_S16SYS, channels, frequency, m_deviceRate);
+        std::free(pcm);
+    } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+        SDL_AudioSpec spec{};
+        Uint8* pcm = nullptr;
+        Uint32 length = 0;
+        if (SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &length))
+            sound = toDeviceFormat(pcm, static_cast<int>(length), spec.format, spec.channels, spec.freq, m_deviceRate);
+        SDL_FreeWAV(pcm);
+    }
     // A clip that fails to decode is reported once and then stays silent.
-    if (!chunk) Log::Error("Audio clip {0} could not be decoded: {1}", clip.Source(), Mix_GetError());
-    m_chunks.emplace(&clip, chunk);
-    return chunk;
+    if (!sound) Log::Error("Audio clip {0} could not be decoded: {1}", clip.Source(), SDL_GetError());
+    m_sounds.emplace(&clip, sound);
+    return sound;
 }
 
 AudioSystem::Voice* AudioSystem::find(VoiceId id) {
@@ -127,20 +175,20 @@ double AudioSystem::elapsed(const Voice& v) const { return (v.paused ? v.pausedA
 bool AudioSystem::finished(const Voice& v) const {
     if (v.channel >= 0) {
         auto ch = static_cast<std::size_t>(v.channel);
-        return m_channelVoice[ch] != v.id || Mix_Playing(v.channel) == 0;
+        return m_channelVoice[ch] != v.id || !m_mixer.Playing(v.channel);
     }
     return !v.loop && elapsed(v) >= static_cast<double>(v.clip->Length());
 }
 
-void AudioSystem::applyVolume(const Voice& v) const {
+void AudioSystem::applyVolume(const Voice& v) {
     if (v.channel < 0) return;
     float heard = v.muted ? 0.f : std::clamp(v.volume * v.scale, 0.f, 1.f);
-    Mix_Volume(v.channel, static_cast<int>(std::lround(heard * MIX_MAX_VOLUME)));
+    m_mixer.SetVolume(v.channel, heard);
 }
 
 void AudioSystem::halt(Voice& v) {
     if (v.channel >= 0 && m_channelVoice[static_cast<std::size_t>(v.channel)] == v.id) {
-        Mix_HaltChannel(v.channel);
+        m_mixer.Halt(v.channel);
         m_channelVoice[static_cast<std::size_t>(v.channel)] = 0;
     }
     v.channel = -1;
@@ -158,10 +206,10 @@ void AudioSystem::SetPaused(VoiceId voice, bool paused) {
     if (!v || v->paused == paused || finished(*v)) return;
     if (paused) {
         v->pausedAt = now();
-        if (v->channel >= 0) Mix_Pause(v->channel);
+        if (v->channel >= 0) m_mixer.SetPaused(v->channel, true);
     } else {
         v->start += now() - v->pausedAt;
-        if (v->channel >= 0) Mix_Resume(v->channel);
+        if (v->channel >= 0) m_mixer.SetPaused(v->channel, false);
     }
     v->paused = paused;
 }
@@ -221,10 +269,7 @@ void AudioSystem::forget(const AudioClip* clip) {
     for (auto& v : m_voices)
         if (v.clip == clip) halt(v);
     std::erase_if(m_voices, [&](const Voice& v) { return v.clip == clip; });
-    auto it = m_chunks.find(clip);
-    if (it == m_chunks.end()) return;
-    if (it->second) Mix_FreeChunk(it->second);
-    m_chunks.erase(it);
+    m_sounds.erase(clip);
 }
 
 }  // namespace engine

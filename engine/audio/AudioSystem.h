@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/SoundMixer.h"
 #include "engine/core/System.h"
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -24,8 +24,8 @@ struct AudioPlayRecord {
     double time = 0.0;           // unscaled seconds since the runtime started
 };
 
-// Plays clips through SDL_mixer: every sound (music and effects alike) is a voice on its own
-// mixer channel, so they all mix together. Without a device (headless, or the device would
+// Plays clips through SDL's audio device and our own small mixer: every sound (music and effects
+// alike) is a voice on its own mixer channel, so they all mix together. Without a device (headless, or the device would
 // not open) voices run on a simulated clock taken from the clip's length, and everything
 // works the same, silently. Every started voice is recorded in the play log.
 class AudioSystem final : public System {
@@ -90,19 +90,23 @@ private:
     static double now();
     bool finished(const Voice& v) const;
     double elapsed(const Voice& v) const;
-    void applyVolume(const Voice& v) const;
+    void applyVolume(const Voice& v);
     void halt(Voice& v);
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
-    Mix_Chunk* chunkFor(const AudioClip& clip);
+    // The clip decoded to the device's format, made on first use (null: it failed to decode).
+    std::shared_ptr<const SoundMixer::Samples> soundFor(const AudioClip& clip);
     void forget(const AudioClip* clip);
     void openDevice();
 
     bool m_sdlAudio = false;
     bool m_deviceOpen = false;
+    std::uint32_t m_device = 0;
+    int m_deviceRate = 48000;
+    SoundMixer m_mixer{kMixerChannels};
     std::vector<Voice> m_voices;
     std::vector<VoiceId> m_channelVoice;  // which voice a mixer channel was last given to
-    std::unordered_map<const AudioClip*, Mix_Chunk*> m_chunks;  // null: the clip failed to decode
+    std::unordered_map<const AudioClip*, std::shared_ptr<const SoundMixer::Samples>> m_sounds;
     std::vector<AudioPlayRecord> m_playLog;
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+// Mixes decoded sounds on a fixed set of channels into interleaved stereo float frames: what the
+// game needs of a mixer (start, loop, volume, pause, halt, "still playing?") and nothing more,
+// so no decoder library comes along. The audio device's thread calls Mix; the game thread
+// controls the channels; a mutex keeps the two apart for the few instructions either takes.
+class SoundMixer {
+public:
+    // Interleaved stereo frames at the device's rate.
+    using Samples = std::vector<float>;
+
+    explicit SoundMixer(int channels);
+
+    // Starts `sound` on a free channel; -1 when every channel is busy or the sound is empty.
+    int Play(std::shared_ptr<const Samples> sound, bool loop);
+    void Halt(int channel);
+    void HaltAll();
+    // 0 (silent) to 1 (as decoded).
+    void SetVolume(int channel, float volume);
+    void SetPaused(int channel, bool paused);
+    // Started and neither finished nor halted; a paused channel still plays.
+    bool Playing(int channel) const;
+    int ChannelCount() const { return static_cast<int>(m_channels.size()); }
+
+    // Writes `frames` stereo frames: the sum of every playing channel, clipped to [-1, 1].
+    void Mix(float* out, int frames);
+
+private:
+    struct Channel {
+        std::shared_ptr<const Samples> sound;
+        std::size_t frame = 0;
+        float volume = 1.f;
+        bool loop = false;
+        bool paused = false;
+    };
+    bool valid(int channel) const { return channel >= 0 && channel < static_cast<int>(m_channels.size()); }
+
+    mutable std::mutex m_mutex;
+    std::vector<Channel> m_channels;
+};
+
+}  // namespace engine
