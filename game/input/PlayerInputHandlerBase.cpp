@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/CameraManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayView.h"
 #include "game/input/IDraggableReceiver.h"
 #include "game/input/IInteractable.h"
 #include "game/input/InputManager.h"
@@ -39,6 +40,12 @@ void PlayerInputHandlerBase::onGameReset() {
     if (!m_CurrentTarget) return;
     m_IgnoreUntilUp = true;
     removeTarget();
+}
+
+glm::vec2 PlayerInputHandlerBase::clampToView(glm::vec2 position) const {
+    CameraManager* cameras = CameraManager::Instance();
+    engine::Camera* camera = cameras ? cameras->MainCamera() : nullptr;
+    return camera ? PlayView::Clamp(*camera, position) : position;
 }
 
 bool PlayerInputHandlerBase::screenRay(glm::vec2 position, engine::Ray& ray) const {
@@ -84,7 +91,7 @@ void PlayerInputHandlerBase::Update() {
 
 void PlayerInputHandlerBase::setPosition() {
     engine::Ray ray;
-    if (!screenRay(glm::vec2(engine::Input::MousePosition()), ray)) return;
+    if (!screenRay(clampToView(glm::vec2(engine::Input::MousePosition())), ray)) return;
     const InputData& data = m_Data();
     engine::RaycastHit hit;
     // The carried entity sits on the overlay layer, so the ray reaches the surface beneath it.
@@ -96,7 +103,7 @@ void PlayerInputHandlerBase::onInputUp(glm::vec2 position) {
     m_IgnoreUntilUp = false;
     if (!m_CurrentTarget) return;
     engine::Ray ray;
-    if (!screenRay(position, ray)) {
+    if (!screenRay(clampToView(position), ray)) {
         removeTarget();
         return;
     }

@@ -47,6 +47,8 @@ private:
     void onGameReset();
 
     bool m_IgnoreUntilUp = false;
+    // A finger at or beyond the screen's edge carries and drops at the border of the play view.
+    glm::vec2 clampToView(glm::vec2 position) const;
     // A ray from the main camera through a screen point; false without a camera.
     bool screenRay(glm::vec2 position, engine::Ray& ray) const;
 };

@@ -2,8 +2,13 @@
 
 #include <memory>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "game/core/CameraManager.h"
+#include "game/core/PlayView.h"
 
 namespace GameplayLogic::Matching::CharacterCarMatching {
 
@@ -31,7 +36,28 @@ glm::vec3 CharacterPointGiver::GetPoint() {
     const auto index = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(m_Points.size())));
     engine::Handle<engine::Node> point = m_Points[index];
     m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(index));
-    return point ? point->Position() : GetNode()->Position();
+    return insideView(point ? point->Position() : GetNode()->Position());
+}
+
+glm::vec3 CharacterPointGiver::insideView(const glm::vec3& point) const {
+    CameraManager* cameras = CameraManager::Instance();
+    engine::Camera* camera = cameras ? cameras->MainCamera() : nullptr;
+    if (!camera || m_RawPoints.empty() || PlayView::Contains(*camera, point)) return point;
+    // On a narrow screen a point at the side may lie out of view: walk only as far as the view goes.
+    glm::vec3 centre(0.f);
+    int count = 0;
+    for (const engine::Handle<engine::Node>& raw : m_RawPoints)
+        if (raw) {
+            centre += raw->Position();
+            ++count;
+        }
+    if (count == 0) return point;
+    centre /= static_cast<float>(count);
+    for (int step = 1; step <= 10; ++step) {
+        const glm::vec3 nearer = glm::mix(point, centre, step / 10.f);
+        if (PlayView::Contains(*camera, nearer)) return nearer;
+    }
+    return centre;
 }
 
 }  // namespace GameplayLogic::Matching::CharacterCarMatching

@@ -24,6 +24,8 @@ public:
     const std::vector<engine::Handle<engine::Node>>& RawPoints() const { return m_RawPoints; }
 
 private:
+    // `point`, or the nearest point towards the middle of all points that the camera shows.
+    glm::vec3 insideView(const glm::vec3& point) const;
     std::vector<engine::Handle<engine::Node>> m_RawPoints;
     std::vector<engine::Handle<engine::Node>> m_Points;
 };

@@ -1,9 +1,13 @@
 #include "game/levels/item_box/Item.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/CameraManager.h"
+#include "game/core/PlayView.h"
 #include "game/presentation/MoverBase.h"
 
 namespace GameplayLogic::Matching::ItemBoxMatching {
@@ -26,6 +30,9 @@ void Item::OnEnable() {
     GetNode()->SetLocalScale(glm::vec3(1.f));
     setup();
     useGravity(true);
+    m_OutOfViewFor = 0.f;
+    // Its spawn point is its way home until it is first picked up.
+    if (m_Mover) m_Mover->StopMoving();
 }
 
 void Item::setup() {
@@ -51,11 +58,34 @@ void Item::useGravity(bool value) {
 void Item::Update() {
     engine::Node* node = GetNode();
     const glm::vec3 position = node->Position();
-    if (position.y >= k_FallLimit) return;
+    if (position.y >= k_FallLimit) {
+        keepInView();
+        return;
+    }
     // Lost through a gap: back above the scene at the same spot, falling again.
     useGravity(false);
     node->SetPosition({position.x, k_RespawnHeight, position.z});
     useGravity(true);
+}
+
+void Item::keepInView() {
+    // Only a free item: not carried, placed or flying home.
+    if (GetNode()->Layer() != InputData().Interactable.LayerInt) {
+        m_OutOfViewFor = 0.f;
+        return;
+    }
+    CameraManager* cameras = CameraManager::Instance();
+    engine::Camera* camera = cameras ? cameras->MainCamera() : nullptr;
+    if (!camera || PlayView::Contains(*camera, GetNode()->Position())) {
+        m_OutOfViewFor = 0.f;
+        return;
+    }
+    m_OutOfViewFor += engine::Time::DeltaTime();
+    if (m_OutOfViewFor < k_OutOfViewTime) return;
+    m_OutOfViewFor = 0.f;
+    engine::Log::Info("[Item] {0} lay out of view and flies back", GetNode()->Name());
+    setLayer(InputData().Overlay.LayerInt);
+    ThrowBack();
 }
 
 void Item::Grab() {

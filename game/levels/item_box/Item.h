@@ -28,6 +28,8 @@ public:
     // Rise of an item let go where nothing takes it.
     static constexpr float k_ReleaseLift = 0.5f;
     static constexpr float k_ThrowBackTime = 0.75f;
+    // Seconds a free item may lie outside the play view before it flies back into it.
+    static constexpr float k_OutOfViewTime = 0.5f;
 
     engine::Collider* Collider() const;
     engine::Rigidbody* Rigidbody() const { return m_Rigidbody.Get(); }
@@ -54,6 +56,11 @@ private:
     engine::Handle<engine::MeshCollider> m_MeshCollider;
     engine::Handle<engine::Rigidbody> m_Rigidbody;
     engine::Handle<Navigation::MoverBase> m_Mover;
+    float m_OutOfViewFor = 0.f;
+
+    // A free item resting where the camera does not show it flies back to where it was last
+    // picked up (or spawned).
+    void keepInView();
 };
 
 }  // namespace GameplayLogic::Matching::ItemBoxMatching
