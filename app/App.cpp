@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/GameContentCheck.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -69,6 +71,9 @@ void App::RequestExit(int exitStatus) {
 int App::Run(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    // The content check plays the levels in a child run of this same program.
+    std::error_code ec;
+    if (auto self = std::filesystem::read_symlink("/proc/self/exe", ec); !ec) m_programPath = self.string();
     return Run(args);
 }
 
@@ -186,6 +191,7 @@ bool App::setContentRoot() {
 int App::checkContent() {
     // Problems were logged one by one as they were found; the summary goes to stdout.
     engine::ContentReport report = engine::ContentChecker::Run(m_contentRoot);
+    GameContentCheck::Run(m_programPath, m_contentRoot, report);
     std::fputs(engine::ContentChecker::Summary(report).c_str(), stdout);
     return report.Empty() ? k_ExitOk : k_ExitFailed;
 }

@@ -72,6 +72,7 @@ private:
     engine::Platform* m_platform = nullptr;
     std::string m_contentRoot;
     bool m_exitRequested = false;
+    std::string m_programPath;  // this binary, when started from main (the content check runs it again)
     int m_exitStatus = k_ExitOk;
     App* m_previous = nullptr;
 };

@@ -350,8 +350,9 @@ TEST(AppBinary, CheckContentReportsProblemsByFileAndExitsNonZero) {
         const char* summary;
     };
     const CheckCase cases[] = {
-        {"clean", R"({"roots": [{"name": "Root"}]})", 0, "Content check: no problems\n"},
-        {"unknown component", R"({"roots": [{"name": "Root", "components": [{"type": "NoSuchBehaviour"}]}]})", 1, "Content check: 1 problem\n"},
+        // Well-formed, but without a level manager, a level or a main camera the game cannot play it.
+        {"nothing to play", R"({"roots": [{"name": "Root"}]})", 1, "Content check: 3 problems\n"},
+        {"unknown component", R"({"roots": [{"name": "Root", "components": [{"type": "NoSuchBehaviour"}]}]})", 1, "Content check: 4 problems\n"},
     };
     for (const CheckCase& c : cases) {
         TempDir dir;

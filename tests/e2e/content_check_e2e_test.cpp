@@ -152,3 +152,47 @@ TEST(ContentCheckE2e, ALevelThatCannotBeWonFromItsStartIsNamedWithWhatItIsShort)
         EXPECT_EQ(lastLine(run.out), "Content check: 1 problem") << run.out;
     }
 }
+
+namespace {
+struct Unplayable {
+    const char* name;
+    const char* file;      // replaced by `text` in a copy of the content
+    const char* find;      // with `text`, only this substring of the file is replaced (empty: whole file)
+    const char* text;
+    const char* expected;  // a report line the check must print
+};
+}  // namespace
+
+// Copies that every file-by-file check accepts, but that the game cannot play: the check must
+// fail on each, saying what the game's own lookups miss.
+TEST(ContentCheckE2e, ContentTheGameCannotPlayFailsTheCheck) {
+    const Unplayable cases[] = {
+        {"an empty main scene", "scenes/main.json", "", "{}",
+         "Content problem in scenes/main.json at /: no LevelManager: the game has no levels to play"},
+        {"an empty main scene has no camera", "scenes/main.json", "", "{}",
+         "Content problem in scenes/main.json at /: no main camera (a Camera tagged main or on a node named \"Main Camera\")"},
+        {"an empty item prefab", "prefabs/item_box/Item.json", "", "{}",
+         "Content problem in scenes/main.json at /: playing every level: Entity of type "
+         "GameplayLogic::Matching::ItemBoxMatching::Item wasn't found!"},
+        {"a child looked up by name renamed away", "prefabs/vehicles/MovingCar.json", "\"ExplosionVFX\"", "\"Renamed\"",
+         "Content problem in scenes/main.json at /: playing every level: FindDeepChild didn't find: 'ExplosionVFX' in Node 'MovingCar'"},
+    };
+    for (const Unplayable& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const fs::path copy = dir.File("content");
+        fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+        std::string text = readText(copy / c.file);
+        if (std::string(c.find).empty()) {
+            text = c.text;
+        } else {
+            auto at = text.find(c.find);
+            ASSERT_NE(at, std::string::npos) << "the shipped " << c.file << " no longer has " << c.find;
+            text.replace(at, std::string(c.find).size(), c.text);
+        }
+        std::ofstream(copy / c.file, std::ios::trunc) << text;
+        GameRun run = checkContent(copy.string(), dir);
+        EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+    }
+}
