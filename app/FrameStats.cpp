@@ -36,14 +36,15 @@ FrameStats::Summary FrameStats::Summarise() const {
     s.medianMs = rank(0.5);
     s.p99Ms = rank(0.99);
     s.maxMs = sorted.back();
+    s.maxFrame = static_cast<std::size_t>(std::max_element(m_frameMs.begin(), m_frameMs.end()) - m_frameMs.begin());
     return s;
 }
 
 std::string FrameStats::Report() const {
     Summary s = Summarise();
     char line[160];
-    std::snprintf(line, sizeof line, "Frame CPU over %zu frames: min %.3f ms, median %.3f ms, p99 %.3f ms, max %.3f ms",
-                  s.frames, s.minMs, s.medianMs, s.p99Ms, s.maxMs);
+    std::snprintf(line, sizeof line, "Frame CPU over %zu frames: min %.3f ms, median %.3f ms, p99 %.3f ms, max %.3f ms (frame %zu)",
+                  s.frames, s.minMs, s.medianMs, s.p99Ms, s.maxMs, s.maxFrame);
     return line;
 }
 

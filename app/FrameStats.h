@@ -15,6 +15,7 @@ public:
         double medianMs = 0.0;
         double p99Ms = 0.0;
         double maxMs = 0.0;
+        std::size_t maxFrame = 0;  // index of the slowest frame, from 0
     };
 
     void BeginFrame();
@@ -22,7 +23,7 @@ public:
     // Adds a frame measured elsewhere (milliseconds of CPU).
     void Add(double ms) { m_frameMs.push_back(ms); }
     Summary Summarise() const;
-    // One line such as "Frame CPU over 600 frames: min 0.05 ms, median 0.21 ms, p99 1.30 ms, max 4.10 ms".
+    // One line such as "Frame CPU over 600 frames: min 0.05 ms, median 0.21 ms, p99 1.30 ms, max 4.10 ms (frame 12)".
     std::string Report() const;
 
 private:

@@ -56,9 +56,9 @@ std::uint64_t hashPoints(const std::vector<glm::vec3>& points) {
     return h;
 }
 
-// Keeps the corner farthest out towards each of kMostCorners directions spread evenly over the
-// sphere (a golden-angle spiral). What is kept lies on the hull, so the result is a hull inside
-// the full one that touches it in every direction.
+// Keeps the point farthest out towards each of kMostCorners directions spread evenly over the
+// sphere (a golden-angle spiral). Each kept point is a corner of the full hull, so their hull
+// lies inside it and touches it in every one of those directions.
 void keepOutermost(btAlignedObjectArray<btVector3>& corners) {
     btAlignedObjectArray<btVector3> kept;
     btAlignedObjectArray<char> taken;
@@ -101,13 +101,20 @@ std::shared_ptr<const ConvexHullCache::Hull> ConvexHullCache::Obtain(const std::
         if (hull->source == points) return hull;
 
     auto hull = std::make_shared<Hull>();
-    btConvexHullComputer computer;
-    computer.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.f, 0.f);
-    if (computer.vertices.size() > 0)
-        for (int i = 0; i < computer.vertices.size(); ++i) hull->corners.push_back(computer.vertices[i]);
-    else
-        for (const glm::vec3& p : points) hull->corners.push_back(btVector3(p.x, p.y, p.z));
-    if (hull->corners.size() > kMostCorners) keepOutermost(hull->corners);
+    for (const glm::vec3& p : points) hull->corners.push_back(btVector3(p.x, p.y, p.z));
+    if (hull->corners.size() > kMostCorners) {
+        // The outermost points towards the directions are corners of the hull already: no need
+        // to compute the full hull of a round mesh's hundreds of points (a millisecond per mesh).
+        keepOutermost(hull->corners);
+    } else {
+        // Few points: the exact hull, without the inner ones.
+        btConvexHullComputer computer;
+        computer.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.f, 0.f);
+        if (computer.vertices.size() > 0) {
+            hull->corners.resize(0);
+            for (int i = 0; i < computer.vertices.size(); ++i) hull->corners.push_back(computer.vertices[i]);
+        }
+    }
     hull->source = std::move(points);
     ++g_builds;
     entry.hulls.push_back(hull);

@@ -17,11 +17,11 @@ TEST(FrameStats, SummarisesMinMedianP99AndMax) {
     std::vector<double> hundred;
     for (int i = 0; i < 100; ++i) hundred.push_back(i == 37 ? 50.0 : (i == 80 ? 9.0 : 1.0 + i * 0.01));
     const StatsCase cases[] = {
-        {"none", {}, {0, 0.0, 0.0, 0.0, 0.0}},
-        {"one", {2.5}, {1, 2.5, 2.5, 2.5, 2.5}},
-        {"unsorted odd", {3.0, 1.0, 2.0}, {3, 1.0, 2.0, 3.0, 3.0}},
-        {"even count takes the lower middle", {4.0, 1.0, 3.0, 2.0}, {4, 1.0, 2.0, 4.0, 4.0}},
-        {"hundred with two spikes", hundred, {100, 1.0, 1.0 + 50 * 0.01, 9.0, 50.0}},
+        {"none", {}, {0, 0.0, 0.0, 0.0, 0.0, 0}},
+        {"one", {2.5}, {1, 2.5, 2.5, 2.5, 2.5, 0}},
+        {"unsorted odd", {3.0, 1.0, 2.0}, {3, 1.0, 2.0, 3.0, 3.0, 0}},
+        {"even count takes the lower middle", {4.0, 1.0, 3.0, 2.0}, {4, 1.0, 2.0, 4.0, 4.0, 0}},
+        {"hundred with two spikes", hundred, {100, 1.0, 1.0 + 50 * 0.01, 9.0, 50.0, 37}},
     };
     for (const StatsCase& c : cases) {
         FrameStats stats;
@@ -32,6 +32,7 @@ TEST(FrameStats, SummarisesMinMedianP99AndMax) {
         EXPECT_DOUBLE_EQ(s.medianMs, c.expected.medianMs) << c.name;
         EXPECT_DOUBLE_EQ(s.p99Ms, c.expected.p99Ms) << c.name;
         EXPECT_DOUBLE_EQ(s.maxMs, c.expected.maxMs) << c.name;
+        EXPECT_EQ(s.maxFrame, c.expected.maxFrame) << c.name;
     }
 }
 
