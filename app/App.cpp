@@ -91,6 +91,7 @@ int App::run(const std::vector<std::string>& args) {
     m_preferences.reset();
     m_platform = nullptr;
     m_exitRequested = false;
+    m_reloadRequested = false;
     m_exitStatus = k_ExitOk;
 
     CommandLine::Result parsed = CommandLine::Parse(args);
@@ -230,7 +231,7 @@ void App::runFrames() {
     engine::BrowserPage::RunLoop(
         [this, frame, stats]() mutable {
             if (m_options.frames && frame >= *m_options.frames) return false;
-            if (m_exitRequested || m_runtime->QuitRequested() || g_stopSignal) return false;
+            if (m_exitRequested || m_reloadRequested || m_runtime->QuitRequested() || g_stopSignal) return false;
             // A crash test's kill: no quit callbacks, no flush, as a phone's kill of the app.
             if (m_options.killAtFrame && frame == *m_options.killAtFrame) std::raise(SIGKILL);
             if (m_options.frameStats) stats->BeginFrame();
@@ -241,8 +242,29 @@ void App::runFrames() {
         },
         [this, stats] {
             if (m_options.frameStats) std::printf("%s\n", stats->Report().c_str());
+            if (m_reloadRequested && !m_exitRequested && !g_stopSignal) {
+                if (!reload()) m_exitStatus = k_ExitBadInput;
+                return;
+            }
             finish();
         });
+}
+
+bool App::reload() {
+    m_reloadRequested = false;
+    // Quit callbacks write what they keep on quit, as when the app is closed.
+    m_runtime->Quit();
+    m_runtime.reset();
+    m_preferences.reset();
+    m_platform = nullptr;
+    createRuntime();
+    if (!createPlatform()) return false;
+    addEngineSystems();
+    openPreferences();
+    if (!loadMainScene()) return false;
+    if (m_options.autoplayLevels && !startAutoplay()) return false;
+    runFrames();
+    return true;
 }
 
 void App::finish() {

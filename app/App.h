@@ -39,6 +39,9 @@ public:
     static App* Current();
     // Ends the run after the current frame with this exit status (the built-in player uses it).
     void RequestExit(int exitStatus);
+    // Ends the frames after the current one and starts the game again in this process, the way a
+    // person closes and reopens the app: same options, the store as it was left.
+    void RequestReload() { m_reloadRequested = true; }
 
     const AppOptions& Options() const { return m_options; }
     engine::Runtime* GetRuntime() const { return m_runtime.get(); }
@@ -62,6 +65,8 @@ private:
     bool loadMainScene();
     bool startAutoplay();
     void runFrames();
+    // Quits the running scene, then builds runtime, platform, store and scene again and runs.
+    bool reload();
     void finish();
 
     std::string m_defaultContentDir;
@@ -73,6 +78,7 @@ private:
     std::string m_contentRoot;
     bool m_exitRequested = false;
     std::string m_programPath;  // this binary, when started from main (the content check runs it again)
+    bool m_reloadRequested = false;
     int m_exitStatus = k_ExitOk;
     App* m_previous = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "game/ui/Popup_LevelFailedWithContinue.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_LevelWin.h"
+#include "game/ui/Popup_Pause.h"
 #include "game/ui/StageCompletionPopup.h"
 
 namespace app {
@@ -84,6 +85,16 @@ std::vector<GameplayLogic::Matching::MatchingEntityBase*> looseEntities() {
     return loose;
 }
 
+// What the careless player carries over a reload of the app: its count of wins and losses and
+// its habits, so the run goes on where it was.
+struct Carried {
+    int won = 0;
+    int losses = 0;
+    bool ruleBroken = false;
+    std::unique_ptr<CarelessHabits> habits;
+};
+std::unique_ptr<Carried> g_carried;
+
 }  // namespace
 
 Autoplay::Autoplay(App& app, int levels) : m_app(app), m_target(levels) {
@@ -101,9 +112,16 @@ bool Autoplay::Start(App& app, int levels) {
     auto* player = runtime->AddSystem<Autoplay>(app, levels);
     player->m_watchdogStart = player->now();
     if (const auto& rate = app.Options().carelessRate) {
+        if (g_carried) {
+            player->m_won = g_carried->won;
+            player->m_losses = g_carried->losses;
+            player->m_ruleBroken = g_carried->ruleBroken;
+            player->m_careless = std::move(g_carried->habits);
+            g_carried.reset();
+        }
         // The same seed makes the same mistakes; the game's own random source is left alone.
         const std::uint64_t seed = app.Options().seed ? *app.Options().seed : std::random_device{}();
-        player->m_careless = std::make_unique<CarelessHabits>(*rate, seed ^ 0x9e3779b97f4a7c15ull);
+        if (!player->m_careless) player->m_careless = std::make_unique<CarelessHabits>(*rate, seed ^ 0x9e3779b97f4a7c15ull);
         player->m_shownToken = Level::onShown.Add([player](float limit) { player->onLevelShown(limit); });
     }
     return true;
@@ -143,6 +161,7 @@ void Autoplay::AfterLateUpdate() {
             case Stage::WaitForNextLevel: waitForNextLevel(); break;
             case Stage::AnswerFailure: answerFailure(); break;
             case Stage::WaitForRetry: waitForRetry(); break;
+            case Stage::AnswerPause: answerPause(); break;
             case Stage::WaitForFinalScreen: waitForFinalScreen(); break;
             case Stage::Done: break;
         }
@@ -252,6 +271,11 @@ void Autoplay::playing() {
 
 void Autoplay::playCarelessly(Level& level) {
     const glm::vec2 screen = m_app.GetPlatform()->ScreenSize();
+    if (m_slipNext && m_careless->Pick(k_PauseOdds) == 0) {
+        // Now and then the slip is a tap on pause, the way a person stops in the middle of a level.
+        if (tapPauseButton()) m_slipNext = false;
+        return;
+    }
     if (m_slipNext) {
         // The mistake comes before the right move; a level that offers none for long is let be.
         const bool made = m_careless->MakeMistake(level, *m_player, m_finger, screen);
@@ -263,6 +287,50 @@ void Autoplay::playCarelessly(Level& level) {
     }
     m_player->Play(level, m_finger);
     if (m_finger.Busy()) m_slipNext = m_careless->Slips();
+}
+
+bool Autoplay::tapPauseButton() {
+    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+    if (!runtime) return false;
+    engine::ui::Button* pause = nullptr;
+    for (const auto& root : runtime->GetScene().Roots())
+        if (!pause) pause = AutoplayScreen::FindButton(root.get(), k_PauseButton);
+    glm::vec2 point;
+    if (!pause || !AutoplayScreen::VisibleTapPoint(*pause, point)) return false;
+    m_finger.Tap(point);
+    m_lastTap = now();
+    m_pauseChoice = nullptr;
+    m_screen.Forget();
+    m_stage = Stage::AnswerPause;
+    return true;
+}
+
+void Autoplay::answerPause() {
+    if (m_finger.Busy()) return;
+    auto* popup = openPopup<SDK::Ui::Popup_Pause>();
+    if (!popup) {
+        // The tap did not open it (the level ended meanwhile): play on.
+        if (now() - m_lastTap > k_TapRetrySeconds) m_stage = Stage::Playing;
+        return;
+    }
+    // Mostly back to the level; sometimes out of it, straight back in or home, once a level at most,
+    // so even the most careless player gets through a long level.
+    if (!m_pauseChoice) {
+        const int pick = m_leftLevel == m_levelNumber ? 2 : m_careless->Pick(3);
+        m_pauseChoice = pick == 0 ? k_PauseRestartButton : pick == 1 ? k_PauseHomeButton : k_ResumeButton;
+    }
+    glm::vec2 point;
+    if (!readyButton(m_screen, popup->GetNode(), m_pauseChoice, point)) return;
+    tapButton(point);
+    m_lastTap = now();
+    m_screen.Forget();
+    if (m_pauseChoice == k_ResumeButton) {
+        m_stage = Stage::Playing;
+        return;
+    }
+    m_leftLevel = m_levelNumber;
+    reportLost(std::string(m_pauseChoice == k_PauseRestartButton ? "restart" : "home") + " tapped in the pause popup");
+    m_stage = Stage::WaitForRetry;
 }
 
 void Autoplay::tapButton(glm::vec2 point) {
@@ -344,12 +412,17 @@ void Autoplay::waitForRetry() {
         if (now() - m_lastTap > k_TapRetrySeconds) m_stage = Stage::AnswerFailure;
         return;
     }
+    if (openPopup<SDK::Ui::Popup_Pause>()) {
+        if (now() - m_lastTap > k_TapRetrySeconds) m_stage = Stage::AnswerPause;
+        return;
+    }
     if (openPopup<SDK::Ui::StartLogic::Popup_LevelStart>()) {
         m_screen.Forget();
         m_stage = Stage::WaitForStartScreen;
         return;
     }
-    if (screenFading() || !activeLevel()) return;
+    // The level counts as back once it was loaded again after the tap and the fade is over.
+    if (m_loadsSinceTap < 1 || screenFading() || !activeLevel()) return;
     beginLevel();
 }
 
@@ -404,6 +477,19 @@ void Autoplay::waitForNextLevel() {
     m_screen.Forget();
     m_watchdogStart = now();
     m_stage = m_won >= m_target ? Stage::WaitForFinalScreen : Stage::WaitForStartScreen;
+    if (m_careless && m_stage == Stage::WaitForStartScreen && m_careless->Slips() && m_careless->Pick(k_ReloadOdds) == 0) reloadApp();
+}
+
+void Autoplay::reloadApp() {
+    Log::Info("The careless player closes and reopens the app after {0} level(s) won", m_won);
+    m_finger.Abort(*m_app.GetPlatform());
+    g_carried = std::make_unique<Carried>();
+    g_carried->won = m_won;
+    g_carried->losses = m_losses;
+    g_carried->ruleBroken = m_ruleBroken;
+    g_carried->habits = std::move(m_careless);
+    m_stage = Stage::Done;
+    m_app.RequestReload();
 }
 
 void Autoplay::waitForFinalScreen() {

@@ -44,6 +44,14 @@ public:
     static constexpr const char* k_RestartButton = "Button_TapToRestart";
     static constexpr const char* k_HomeButton = "Button_TapToGoHome";
     static constexpr const char* k_NoThanksButton = "Button_NoThanks";
+    static constexpr const char* k_PauseButton = "ButtonPause";
+    static constexpr const char* k_ResumeButton = "Button_Resume";
+    static constexpr const char* k_PauseRestartButton = "Button_Restart";
+    static constexpr const char* k_PauseHomeButton = "Button_Home";
+    // One slip in this many is a tap on pause rather than a wrong drop.
+    static constexpr int k_PauseOdds = 8;
+    // One slip in this many after a win closes and reopens the app before the next level.
+    static constexpr int k_ReloadOdds = 3;
     // Game-time seconds a timed level may take past its timer: the popups that open and close around it.
     static constexpr double k_TimedLevelSlack = 60.0;
     // World units an entity may move between the result popup's opening and the tap that closes it and still count as at rest.
@@ -73,6 +81,7 @@ private:
         WaitForNextLevel,
         AnswerFailure,
         WaitForRetry,
+        AnswerPause,
         WaitForFinalScreen,
         Done
     };
@@ -85,6 +94,9 @@ private:
     void waitForFinalScreen();
     void answerFailure();
     void waitForRetry();
+    void answerPause();
+    // Taps the HUD's pause button when it shows; false when it cannot be tapped now.
+    bool tapPauseButton();
     void playCarelessly(Level& level);
     // A tap on a popup's button; a careless person sometimes taps twice.
     void tapButton(glm::vec2 point);
@@ -96,6 +108,8 @@ private:
     void noteRestingPlaces();
     void reportLost(const std::string& why);
     void breakRule(const std::string& what);
+    // Hands the run's state over and asks the app to start again.
+    void reloadApp();
     void onLevelShown(float);
     bool watchdogExpired();
     void beginLevel();
@@ -121,6 +135,9 @@ private:
     double m_lastTap = 0.0;
     std::unique_ptr<CarelessHabits> m_careless;
     bool m_slipNext = false;
+    const char* m_pauseChoice = nullptr;
+    // The level last left through the pause popup's Restart or Home.
+    int m_leftLevel = 0;
     int m_slipWaitFrames = 0;
     bool m_fadeTapped = false;
     int m_losses = 0;
