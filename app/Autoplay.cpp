@@ -316,7 +316,7 @@ void Autoplay::answerPause() {
     // Mostly back to the level; sometimes out of it, straight back in or home, once a level at most,
     // so even the most careless player gets through a long level.
     if (!m_pauseChoice) {
-        const int pick = m_leftLevel == m_levelNumber ? 2 : m_careless->Pick(3);
+        const int pick = m_leftLevel == m_levelNumber ? 2 : m_careless->Pick(4);
         m_pauseChoice = pick == 0 ? k_PauseRestartButton : pick == 1 ? k_PauseHomeButton : k_ResumeButton;
     }
     glm::vec2 point;
@@ -329,7 +329,7 @@ void Autoplay::answerPause() {
         return;
     }
     m_leftLevel = m_levelNumber;
-    reportLost(std::string(m_pauseChoice == k_PauseRestartButton ? "restart" : "home") + " tapped in the pause popup");
+    reportEnded("left", std::string(m_pauseChoice == k_PauseRestartButton ? "restart" : "home") + " tapped in the pause popup");
     m_stage = Stage::WaitForRetry;
 }
 
@@ -428,7 +428,11 @@ void Autoplay::waitForRetry() {
 
 void Autoplay::reportLost(const std::string& why) {
     ++m_losses;
-    std::printf("level %d (%s) lost: %s after %.1f s of game time\n", m_levelNumber, kindName().c_str(), why.c_str(), now() - m_levelStart);
+    reportEnded("lost", why);
+}
+
+void Autoplay::reportEnded(const char* how, const std::string& why) {
+    std::printf("level %d (%s) %s: %s after %.1f s of game time\n", m_levelNumber, kindName().c_str(), how, why.c_str(), now() - m_levelStart);
     std::fflush(stdout);
     m_player.reset();
     m_slipNext = false;

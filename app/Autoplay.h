@@ -107,6 +107,8 @@ private:
     // Where every loose entity is as the result popup opens, for checkEntitiesInReach.
     void noteRestingPlaces();
     void reportLost(const std::string& why);
+    // The line of an attempt that ended without a win: "lost" or "left", and why.
+    void reportEnded(const char* how, const std::string& why);
     void breakRule(const std::string& what);
     // Hands the run's state over and asks the app to start again.
     void reloadApp();
