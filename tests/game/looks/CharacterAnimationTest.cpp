@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "app/ClothPlayer.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/Assets.h"
 #include "engine/core/MathUtil.h"
 #include "engine/render/Mesh.h"
@@ -170,6 +172,43 @@ TEST(CharacterAnimationTest, EveryHatSitsOverTheHairAndItsDragCopyIsTheHat) {
     }
     hat->Set(nullptr);
     EXPECT_TRUE(hair->GetNode()->ActiveInHierarchy()) << "no hat: the whole hairstyle shows";
+}
+
+// Both rigs' controllers: every walk-style index of the game has a gait of its own, and every idle
+// variant breathes (a scale track on the body or the spine) while standing.
+TEST(CharacterAnimationTest, EveryWalkStyleHasItsOwnGaitAndEveryIdleBreathes) {
+    engine::Assets::SetRoot(TT_CONTENT_DIR);
+    struct Rig {
+        const char* controller;
+        const char* breathing;  // the bone whose scale breathes
+        std::size_t idles;
+    };
+    for (const Rig& rig : {Rig{"animation/CharacterController.json", "Body", 3},
+                           Rig{"animation/ClothCharacterController.json", "Body/Hips/Spine", 5}}) {
+        SCOPED_TRACE(rig.controller);
+        const auto* controller = engine::Assets::Load<engine::AnimatorController>(rig.controller);
+        ASSERT_NE(controller, nullptr);
+        const int idle = controller->StateIndex("Idle");
+        ASSERT_GE(idle, 0);
+        const engine::AnimatorState& idles = controller->States()[static_cast<std::size_t>(idle)];
+        EXPECT_EQ(idles.m_IndexParameter, "IdleIndex");
+        ASSERT_EQ(idles.m_Clips.size(), rig.idles);
+        for (const engine::AnimationClip* clip : idles.m_Clips) {
+            ASSERT_NE(clip, nullptr);
+            bool breathes = false;
+            for (const engine::AnimationTrack& t : clip->Tracks())
+                breathes |= t.m_Path == rig.breathing && t.m_Property == engine::AnimatedProperty::Scale &&
+                            t.m_Keys.size() > 2;
+            EXPECT_TRUE(breathes);
+        }
+    }
+    const auto* walker = engine::Assets::Load<engine::AnimatorController>("animation/CharacterController.json");
+    const engine::AnimatorState& moving = walker->States()[static_cast<std::size_t>(walker->StateIndex("Moving"))];
+    EXPECT_EQ(moving.m_IndexParameter, "MovingIndex");
+    ASSERT_EQ(moving.m_Clips.size(), 12u) << "one gait per walk style the game can draw";
+    std::set<const engine::AnimationClip*> gaits(moving.m_Clips.begin(), moving.m_Clips.end());
+    EXPECT_EQ(gaits.size(), 12u);
+    engine::Assets::SetRoot(".");
 }
 
 }  // namespace
