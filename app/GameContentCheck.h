@@ -12,9 +12,6 @@ namespace app {
 // looks up by name or type is found. A copy of the content that passes plays to the end.
 class GameContentCheck {
 public:
-    // Game-time limit of the whole play-through, per level (the built-in player's own limit).
-    static constexpr double k_SecondsPerLevel = 300.0;
-
     // Adds problems to `report`; `program` is the game binary for the play-through (skipped with
     // one info line when empty, as in runs inside the test binary).
     static void Run(const std::string& program, const std::string& contentRoot, engine::ContentReport& report);

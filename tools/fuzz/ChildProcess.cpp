@@ -41,6 +41,7 @@ ChildProcess::Outcome ChildProcess::Run(const std::vector<std::string>& argv, do
         if (done == pid) break;
         double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (elapsed > timeoutSeconds) {
+            // The whole group: helpers the child started (the checker's play-through) go with it.
             outcome.timedOut = true;
             kill(-pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -48,8 +49,6 @@ ChildProcess::Outcome ChildProcess::Run(const std::vector<std::string>& argv, do
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    // Helpers the child started (the checker's play-through) go with it.
-    kill(-pid, SIGKILL);
     if (!outcome.timedOut) {
         if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
