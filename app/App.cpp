@@ -27,6 +27,7 @@
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/prefs/PreferenceCommitter.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
@@ -171,6 +172,8 @@ void App::addEngineSystems() {
     m_runtime->AddSystem<engine::ui::UiCanvasSystem>();
     m_runtime->AddSystem<engine::RenderSystem>(m_platform);
     m_runtime->AddSystem<engine::ParticleSimulator>();
+    // Last: a frame's preference writes are handed to the disk once everything else has run.
+    m_runtime->AddSystem<engine::PreferenceCommitter>();
 }
 
 void App::openPreferences() {

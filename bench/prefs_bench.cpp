@@ -1,4 +1,5 @@
-// Cost of one durable preference write (its own transaction, synced), and of a read for scale.
+// Cost of one durable preference write (its own transaction, synced, waited for), of a write as the
+// game thread pays it (memory, handed to the writer at the frame's end), and of a read for scale.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -33,10 +34,26 @@ void BM_DurableSetInt(benchmark::State& state) {
         return;
     }
     int value = 0;
-    for (auto _ : state) store.SetInt("Coin", ++value);
+    for (auto _ : state) {
+        store.SetInt("Coin", ++value);
+        store.Flush();
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DurableSetInt)->Unit(benchmark::kMicrosecond);
+
+void BM_SetIntAndEndTheFrame(benchmark::State& state) {
+    BenchFolder folder;
+    engine::PreferenceStore store(folder.path);
+    int value = 0;
+    for (auto _ : state) {
+        store.SetInt("Coin", ++value);
+        store.CommitFrame();
+    }
+    store.Flush();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetIntAndEndTheFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GetInt(benchmark::State& state) {
     BenchFolder folder;

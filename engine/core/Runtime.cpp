@@ -79,13 +79,17 @@ void Runtime::Step(float deltaSeconds) {
     forEachSystem([&](System& s) { s.AfterLateUpdate(); });
     m_scene.FlushDestroyed();
     forEachSystem([&](System& s) { s.Render(); });
+    forEachSystem([&](System& s) { s.EndFrame(); });
 }
 
 void Runtime::RunFrames(int count) {
     for (int i = 0; i < count && !m_quitRequested; ++i) Step();
 }
 
-void Runtime::Pause(bool paused) { m_scene.BroadcastPause(paused); }
+void Runtime::Pause(bool paused) {
+    m_scene.BroadcastPause(paused);
+    forEachSystem([&](System& s) { s.OnPause(paused); });
+}
 
 void Runtime::Quit() {
     if (m_quitDelivered) return;

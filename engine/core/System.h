@@ -6,7 +6,8 @@ class Runtime;
 
 // An engine subsystem plugged into the frame loop. Hooks run in registration order at their
 // stage: platform events → UI pointer dispatch → physics steps → first-frame calls → per-frame
-// calls → routines → tweens and delayed calls → late frame → deferred destruction → render.
+// calls → routines → tweens and delayed calls → late frame → deferred destruction → render →
+// end of frame.
 class System {
 public:
     virtual ~System() = default;
@@ -18,6 +19,8 @@ public:
     virtual void TweenStep() {}                // tweens and delayed calls
     virtual void AfterLateUpdate() {}          // after the late-frame calls (camera rigs, particles)
     virtual void Render() {}
+    virtual void EndFrame() {}                 // after render: the frame is over
+    virtual void OnPause(bool paused) {}       // the app goes to (true) or comes back from the background
     virtual void OnSceneCleared() {}
 };
 

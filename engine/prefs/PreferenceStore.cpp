@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -113,22 +114,22 @@ const char* kindName(int type) {
 PreferenceStore::PreferenceStore() {
     liveStores().push_back(this);
     openInMemory();
+    startWriter();
 }
 
 PreferenceStore::PreferenceStore(const std::string& directory) {
     liveStores().push_back(this);
-    if (directory.empty()) {
-        openInMemory();
-        return;
-    }
-    openAt(directory);
+    if (directory.empty()) openInMemory();
+    else openAt(directory);
+    startWriter();
 }
 
 PreferenceStore::~PreferenceStore() {
-    // A batch left open by a caller that never ended it still keeps its writes.
-    if (m_batchDepth > 0) {
-        m_batchDepth = 1;
-        EndBatch();
+    // Whatever was written reaches the disk before the store goes: a clean quit loses nothing.
+    stopWriter();
+    if (!k_WriterThread && !m_unwritten.empty()) {
+        std::vector<Write> rest;
+        commitOrKeep(std::move(rest));
     }
     closeDatabase();
     std::erase(liveStores(), this);
@@ -241,7 +242,7 @@ PreferenceStore::OpenResult PreferenceStore::tryOpen(const std::string& path, st
         static_assert(k_SchemaVersion == 1, "the creation script writes the schema version");
         if (rc != SQLITE_OK) return fail(rc);
     }
-    if (!prepareStatements(why)) {
+    if (!prepareStatements(why) || !loadValues(why)) {
         closeDatabase();
         return OpenResult::Unreadable;
     }
@@ -254,7 +255,6 @@ bool PreferenceStore::prepareStatements(std::string& why) {
         const char* sql;
     };
     const Wanted wanted[] = {
-        {&m_get, "SELECT value FROM prefs WHERE key = ?1"},
         {&m_set, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&m_delete, "DELETE FROM prefs WHERE key = ?1"},
         {&m_deleteAll, "DELETE FROM prefs"},
@@ -269,7 +269,7 @@ bool PreferenceStore::prepareStatements(std::string& why) {
 }
 
 void PreferenceStore::closeDatabase() {
-    for (sqlite3_stmt** s : {&m_get, &m_set, &m_delete, &m_deleteAll}) {
+    for (sqlite3_stmt** s : {&m_set, &m_delete, &m_deleteAll}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -277,121 +277,271 @@ void PreferenceStore::closeDatabase() {
     m_db = nullptr;
 }
 
-bool PreferenceStore::lookup(std::string_view key) const {
-    if (!m_get) return false;
-    bindKey(m_get, key);
-    int rc = sqlite3_step(m_get);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) Log::Error("Preference store could not read {0}: {1}", key, sqlite3_errmsg(m_db));
-    return false;
+bool PreferenceStore::loadValues(std::string& why) {
+    m_values.clear();
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT key, value FROM prefs", -1, &all, nullptr);
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errmsg(m_db);
+        return false;
+    }
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        Value value;
+        switch (sqlite3_column_type(all, 1)) {
+            case SQLITE_INTEGER: value = static_cast<long long>(sqlite3_column_int64(all, 1)); break;
+            case SQLITE_FLOAT: value = sqlite3_column_double(all, 1); break;
+            case SQLITE_TEXT: value = columnText(all, 1); break;
+            default: break;  // NULL or bytes: present, but of no kind a read accepts
+        }
+        m_values.insert_or_assign(columnText(all, 0), std::move(value));
+    }
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(m_db);
+        return false;
+    }
+    return true;
 }
 
+const PreferenceStore::Value* PreferenceStore::find(std::string_view key) const {
+    auto it = m_values.find(key);
+    return it == m_values.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+const char* kindOf(const std::variant<std::monostate, long long, double, std::string>& value) {
+    switch (value.index()) {
+        case 1: return kindName(SQLITE_INTEGER);
+        case 2: return kindName(SQLITE_FLOAT);
+        case 3: return kindName(SQLITE_TEXT);
+        default: return kindName(SQLITE_NULL);
+    }
+}
+
+}  // namespace
+
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
-    StatementReset reset{m_get};
-    if (!lookup(key)) return fallback;
-    if (int type = sqlite3_column_type(m_get, 0); type != SQLITE_INTEGER) {
-        Log::Warning("Preference {0} holds {1}, not an integer; using the default", key, kindName(type));
+    const Value* found = find(key);
+    if (!found) return fallback;
+    const long long* value = std::get_if<long long>(found);
+    if (!value) {
+        Log::Warning("Preference {0} holds {1}, not an integer; using the default", key, kindOf(*found));
         return fallback;
     }
-    sqlite3_int64 value = sqlite3_column_int64(m_get, 0);
-    int clamped = static_cast<int>(std::clamp<sqlite3_int64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    if (clamped != value) Log::Warning("Preference {0} holds {1}, beyond the integer range; read as {2}", key, value, clamped);
+    int clamped = static_cast<int>(std::clamp<long long>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (clamped != *value) Log::Warning("Preference {0} holds {1}, beyond the integer range; read as {2}", key, *value, clamped);
     return clamped;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
-    StatementReset reset{m_get};
-    if (!lookup(key)) return fallback;
-    if (int type = sqlite3_column_type(m_get, 0); type != SQLITE_FLOAT) {
-        Log::Warning("Preference {0} holds {1}, not a float; using the default", key, kindName(type));
+    const Value* found = find(key);
+    if (!found) return fallback;
+    const double* value = std::get_if<double>(found);
+    if (!value) {
+        Log::Warning("Preference {0} holds {1}, not a float; using the default", key, kindOf(*found));
         return fallback;
     }
-    return static_cast<float>(sqlite3_column_double(m_get, 0));
+    return static_cast<float>(*value);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
-    StatementReset reset{m_get};
-    if (!lookup(key)) return std::string(fallback);
-    if (int type = sqlite3_column_type(m_get, 0); type != SQLITE_TEXT) {
-        Log::Warning("Preference {0} holds {1}, not a string; using the default", key, kindName(type));
+    const Value* found = find(key);
+    if (!found) return std::string(fallback);
+    const std::string* value = std::get_if<std::string>(found);
+    if (!value) {
+        Log::Warning("Preference {0} holds {1}, not a string; using the default", key, kindOf(*found));
         return std::string(fallback);
     }
-    return columnText(m_get, 0);
+    return *value;
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const {
-    StatementReset reset{m_get};
-    return lookup(key);
+bool PreferenceStore::HasKey(std::string_view key) const { return find(key) != nullptr; }
+
+void PreferenceStore::write(Write::Kind kind, std::string_view key, Value value) {
+    if (!m_db) return;
+    switch (kind) {
+        case Write::Kind::Set: m_values.insert_or_assign(std::string(key), value); break;
+        case Write::Kind::Delete:
+            if (auto it = m_values.find(key); it != m_values.end()) m_values.erase(it);
+            break;
+        case Write::Kind::DeleteAll: m_values.clear(); break;
+    }
+    m_pending.push_back({kind, std::string(key), std::move(value)});
 }
 
-void PreferenceStore::BeginBatch() {
-    if (m_batchDepth++ > 0 || !m_db) return;
-    // IMMEDIATE takes the write lock now, so the commit at the end cannot meet a busy reader-turned-writer.
-    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    m_batchOpen = rc == SQLITE_OK;
-    if (!m_batchOpen) Log::Error("Preference store could not start a batch: {0}; its writes commit one by one", sqlite3_errmsg(m_db));
+void PreferenceStore::SetInt(std::string_view key, int value) { write(Write::Kind::Set, key, static_cast<long long>(value)); }
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    // SQLite stores NaN as NULL, which would read back as "no value" without a word.
+    if (std::isnan(value)) {
+        Log::Warning("Preference {0} cannot hold NaN; the value was not written", key);
+        return;
+    }
+    write(Write::Kind::Set, key, static_cast<double>(value));
 }
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { write(Write::Kind::Set, key, std::string(value)); }
+
+void PreferenceStore::DeleteKey(std::string_view key) { write(Write::Kind::Delete, key, {}); }
+
+void PreferenceStore::DeleteAll() { write(Write::Kind::DeleteAll, "(every key)", {}); }
+
+void PreferenceStore::BeginBatch() { ++m_batchDepth; }
 
 void PreferenceStore::EndBatch() {
     if (m_batchDepth == 0) {
         Log::Error("Preference store: a batch was ended that was never begun");
         return;
     }
-    if (--m_batchDepth > 0 || !m_batchOpen) return;
-    m_batchOpen = false;
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
-    Log::Error("Preference store could not commit a batch: {0}; none of its writes were kept", sqlite3_errmsg(m_db));
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    --m_batchDepth;
 }
 
-void PreferenceStore::runWrite(sqlite3_stmt* statement, std::string_view key) const {
-    // Outside a batch each statement commits (and syncs) before step returns.
-    int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) Log::Error("Preference store could not write {0}: {1}", key, sqlite3_errmsg(m_db));
-    // In a browser the file lives in memory until it is copied to the page's persistent storage.
-    else if (m_persistent) BrowserPage::SaveDataDir();
-}
-
-void PreferenceStore::SetInt(std::string_view key, int value) {
-    if (!m_set) return;
-    StatementReset reset{m_set};
-    bindKey(m_set, key);
-    sqlite3_bind_int64(m_set, 2, value);
-    runWrite(m_set, key);
-}
-
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-    if (!m_set) return;
-    // SQLite stores NaN as NULL, which would read back as "no value" without a word.
-    if (std::isnan(value)) {
-        Log::Warning("Preference {0} cannot hold NaN; the value was not written", key);
+void PreferenceStore::CommitFrame() {
+    reportWriterErrors();
+    // A batch still open keeps every pending write back: half of it must never reach the disk.
+    if (m_batchDepth > 0 || m_pending.empty() || !m_db) return;
+    std::vector<Write> batch = std::move(m_pending);
+    m_pending.clear();
+    if (!k_WriterThread) {
+        // No threads here: the frame's writes are committed in place, once per frame.
+        commitOrKeep(std::move(batch));
         return;
     }
-    StatementReset reset{m_set};
-    bindKey(m_set, key);
-    sqlite3_bind_double(m_set, 2, static_cast<double>(value));
-    runWrite(m_set, key);
+    {
+        std::lock_guard lock(m_mutex);
+        m_queued.insert(m_queued.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+        // After a failed commit the writer waits for new writes before it tries again.
+        m_retry = true;
+    }
+    m_wake.notify_one();
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    if (!m_set) return;
-    StatementReset reset{m_set};
-    bindKey(m_set, key);
-    bindText(m_set, 2, value);
-    runWrite(m_set, key);
+void PreferenceStore::Flush() {
+    CommitFrame();
+    if (k_WriterThread && m_writer.joinable()) {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [&] { return (m_queued.empty() || m_failing) && !m_writing; });
+    }
+    reportWriterErrors();
 }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
-    if (!m_delete) return;
-    StatementReset reset{m_delete};
-    bindKey(m_delete, key);
-    runWrite(m_delete, key);
+int PreferenceStore::CommitCount() const { return m_commits.load(); }
+
+void PreferenceStore::startWriter() {
+    if (!k_WriterThread || !m_db) return;
+    m_writer = std::thread([this] { writerLoop(); });
 }
 
-void PreferenceStore::DeleteAll() {
-    if (!m_deleteAll) return;
-    StatementReset reset{m_deleteAll};
-    runWrite(m_deleteAll, "(every key)");
+void PreferenceStore::stopWriter() {
+    if (m_batchDepth > 0) {
+        Log::Warning("Preference store closed inside a batch; its writes are kept");
+        m_batchDepth = 0;
+    }
+    Flush();
+    if (m_writer.joinable()) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_writer.join();
+    }
+    reportWriterErrors();
+}
+
+void PreferenceStore::writerLoop() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [&] { return m_stop || (!m_queued.empty() && !m_failing) || m_retry; });
+        if (m_queued.empty()) {
+            if (m_stop) return;
+            m_retry = false;
+            continue;
+        }
+        // Everything handed over since the last commit goes in one transaction, never a part of it.
+        std::vector<Write> batch = std::move(m_queued);
+        m_queued.clear();
+        m_writing = true;
+        lock.unlock();
+        std::string why;
+        const bool ok = applyBatch(batch, why);
+        lock.lock();
+        m_writing = false;
+        m_retry = false;
+        if (ok) {
+            if (m_failing) m_errors.push_back({false, "Preference store writes reach the disk again"});
+            m_failing = false;
+        } else {
+            // Kept, ahead of anything newer, and tried again with the next frame's writes.
+            m_queued.insert(m_queued.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+            if (!m_failing)
+                m_errors.push_back({true, "Preference store could not commit " + std::to_string(batch.size()) + " write(s): " + why +
+                                              "; they are kept in memory and tried again"});
+            m_failing = true;
+            if (m_stop) {
+                m_idle.notify_all();
+                return;
+            }
+        }
+        m_idle.notify_all();
+    }
+}
+
+void PreferenceStore::commitOrKeep(std::vector<Write> batch) {
+    std::vector<Write> all = std::move(m_unwritten);
+    m_unwritten.clear();
+    all.insert(all.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+    std::string why;
+    if (applyBatch(all, why)) return;
+    if (!m_failing) Log::Error("Preference store could not commit {0} write(s): {1}; they are kept in memory and tried again", all.size(), why);
+    m_failing = true;
+    m_unwritten = std::move(all);
+}
+
+bool PreferenceStore::applyBatch(const std::vector<Write>& batch, std::string& why) {
+    auto fail = [&] {
+        why = sqlite3_errmsg(m_db);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    // IMMEDIATE takes the write lock at once, so the commit cannot meet a reader turned writer.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(m_db);
+        return false;
+    }
+    for (const Write& w : batch) {
+        sqlite3_stmt* statement = w.kind == Write::Kind::Set ? m_set : w.kind == Write::Kind::Delete ? m_delete : m_deleteAll;
+        StatementReset reset{statement};
+        if (w.kind != Write::Kind::DeleteAll) bindKey(statement, w.key);
+        if (w.kind == Write::Kind::Set) {
+            if (const long long* i = std::get_if<long long>(&w.value)) sqlite3_bind_int64(statement, 2, *i);
+            else if (const double* d = std::get_if<double>(&w.value)) sqlite3_bind_double(statement, 2, *d);
+            else if (const std::string* t = std::get_if<std::string>(&w.value)) bindText(statement, 2, *t);
+            else sqlite3_bind_null(statement, 2);
+        }
+        if (sqlite3_step(statement) != SQLITE_DONE) return fail();
+    }
+    // The commit is durable (synchronous=FULL) when it returns.
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    ++m_commits;
+    // In a browser the file lives in memory until it is copied to the page's persistent storage.
+    if (m_persistent) BrowserPage::SaveDataDir();
+    return true;
+}
+
+void PreferenceStore::reportWriterErrors() {
+    if (!k_WriterThread) return;
+    std::vector<WriterNews> news;
+    {
+        std::lock_guard lock(m_mutex);
+        news.swap(m_errors);
+    }
+    // Logged here, on the thread that uses the store, not on the writer.
+    for (const WriterNews& n : news) {
+        if (n.isError) Log::Error("{0}", n.text);
+        else Log::Info("{0}", n.text);
+    }
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@ class PreferenceStore;
 
 // Class-wide access to the current preference store (the one the app opened from --data-dir,
 // or the newest one a test made). With no store open, values live in a process-wide store in
-// memory. Writes are durable when they return, so Save() has nothing left to do.
+// memory. Writes reach the disk at the end of the frame they were made in; Save() waits for it.
 class Prefs {
 public:
     static int GetInt(std::string_view key, int fallback = 0);
@@ -20,7 +20,7 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    static void Save() {}
+    static void Save();
 
     // The store the calls above reach.
     static PreferenceStore& Store();

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,11 +13,15 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceBatch.h"
+#include "engine/prefs/PreferenceCommitter.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 
@@ -158,17 +163,55 @@ TEST(PreferenceStore, DeletingKeysIsDurable) {
     EXPECT_EQ(store.GetInt("after", 0), 9);
 }
 
-TEST(PreferenceStore, EachWriteIsCommittedBeforeItReturns) {
+namespace {
+
+// What another connection finds on disk under `key` (an integer), or nullopt.
+std::optional<long long> onDisk(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<long long> found;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) found = sqlite3_column_int64(s, 0);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+}  // namespace
+
+TEST(PreferenceStore, AFramesWritesAreCommittedInOneTransactionWithoutTheCallerWaitingForTheDisk) {
     TempDir dir;
     PreferenceStore writer(dir.Path());
-    // A second connection only sees committed data: nothing may wait in an open transaction.
-    PreferenceStore reader(dir.Path());
-    for (int i = 1; i <= 5; ++i) {
-        writer.SetInt("Coin", i * 100);
-        EXPECT_EQ(reader.GetInt("Coin", -1), i * 100);
-    }
+    const int before = writer.CommitCount();
+    // Another connection holds the write lock: a caller that waited for the disk would hang here.
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(writer.FilePath().c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 1; i <= 5; ++i) writer.SetInt("Coin", i * 100);
+    writer.SetInt("LevelSaving", 6);
     writer.DeleteKey("Coin");
-    EXPECT_FALSE(reader.HasKey("Coin"));
+    writer.SetInt("Coin", 700);
+    writer.CommitFrame();
+    // Reads come from memory at once; the disk has nothing yet.
+    EXPECT_EQ(writer.GetInt("Coin", -1), 700);
+    EXPECT_EQ(writer.GetInt("LevelSaving", -1), 6);
+    EXPECT_FALSE(onDisk(writer.FilePath(), "Coin").has_value());
+    ASSERT_EQ(sqlite3_exec(blocker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(blocker);
+
+    writer.Flush();
+    EXPECT_EQ(onDisk(writer.FilePath(), "Coin"), 700);
+    EXPECT_EQ(onDisk(writer.FilePath(), "LevelSaving"), 6);
+    // Eight writes, one frame, one durable transaction.
+    EXPECT_EQ(writer.CommitCount() - before, 1);
+    // A frame without writes commits nothing.
+    writer.CommitFrame();
+    writer.Flush();
+    EXPECT_EQ(writer.CommitCount() - before, 1);
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(writer.FilePath().c_str(), &db), SQLITE_OK);
@@ -216,12 +259,16 @@ void killChildAfter(const TempDir& dir, const std::function<void(PreferenceStore
 
 }  // namespace
 
-TEST(PreferenceStore, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
+TEST(PreferenceStore, AKillKeepsEveryCommittedFrameAndLosesOnlyTheFrameNotYetHandedOver) {
     TempDir dir;
     killChildAfter(dir, [](PreferenceStore& store, const std::function<void()>&) {
         store.SetInt("LevelSaving", 12);
         store.SetString("TakenStage", "stage two");
         store.SetInt("Coin", 4321);
+        store.Flush();
+        // The frame the kill interrupts: never handed over, so gone, and gone whole.
+        store.SetInt("Coin", 9999);
+        store.SetInt("Vibration", 0);
     });
 
     Log::Capture capture;
@@ -230,6 +277,7 @@ TEST(PreferenceStore, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
     EXPECT_EQ(store.GetInt("LevelSaving", 0), 12);
     EXPECT_EQ(store.GetString("TakenStage", ""), "stage two");
     EXPECT_EQ(store.GetInt("Coin", 0), 4321);
+    EXPECT_FALSE(store.HasKey("Vibration"));
     EXPECT_EQ(capture.Count(LogLevel::Warning) + capture.Count(LogLevel::Error), 0u);
 }
 
@@ -238,9 +286,13 @@ TEST(PreferenceStore, ABatchKilledBeforeItEndsLeavesNoneOfItsWrites) {
     killChildAfter(dir, [](PreferenceStore& store, const std::function<void()>& killMeNow) {
         store.SetInt("LevelSaving", 4);
         store.SetInt("Coin", 300);
+        store.Flush();
         engine::PreferenceBatch win(store);
         store.SetInt("LevelSaving", 5);
         store.SetInt("FirstOpeningAfterCompletion", 1);
+        // A frame that ends inside the batch hands none of it over, even when asked to wait.
+        store.CommitFrame();
+        store.Flush();
         store.SetInt("Coin", 400);
         killMeNow();
     });
@@ -254,10 +306,10 @@ TEST(PreferenceStore, ABatchKilledBeforeItEndsLeavesNoneOfItsWrites) {
     EXPECT_EQ(capture.Count(LogLevel::Warning) + capture.Count(LogLevel::Error), 0u);
 }
 
-TEST(PreferenceStore, ABatchIsCommittedWholeWhenTheOutermostOneEnds) {
+TEST(PreferenceStore, ABatchIsCommittedWholeAtTheFirstFrameEndAfterTheOutermostOneEnds) {
     TempDir dir;
     PreferenceStore writer(dir.Path());
-    PreferenceStore reader(dir.Path());
+    const int before = writer.CommitCount();
     {
         engine::PreferenceBatch outer(writer);
         writer.SetInt("LevelSaving", 2);
@@ -266,15 +318,42 @@ TEST(PreferenceStore, ABatchIsCommittedWholeWhenTheOutermostOneEnds) {
             writer.SetInt("Coin", 100);
             writer.DeleteKey("TakenStage");
         }
-        // The inner end commits nothing: the batch is still open.
-        EXPECT_FALSE(reader.HasKey("Coin"));
-        EXPECT_FALSE(reader.HasKey("LevelSaving"));
+        writer.CommitFrame();
+        writer.Flush();
+        // The inner end and the frame end commit nothing: the batch is still open.
+        EXPECT_FALSE(onDisk(writer.FilePath(), "Coin").has_value());
+        EXPECT_FALSE(onDisk(writer.FilePath(), "LevelSaving").has_value());
         // The writer reads its own batch.
         EXPECT_EQ(writer.GetInt("Coin", 0), 100);
     }
-    EXPECT_EQ(reader.GetInt("LevelSaving", 0), 2);
-    EXPECT_EQ(reader.GetInt("Coin", 0), 100);
     EXPECT_FALSE(writer.InBatch());
+    writer.CommitFrame();
+    writer.Flush();
+    EXPECT_EQ(onDisk(writer.FilePath(), "LevelSaving"), 2);
+    EXPECT_EQ(onDisk(writer.FilePath(), "Coin"), 100);
+    EXPECT_EQ(writer.CommitCount() - before, 1);
+}
+
+// The frame loop's side: each frame's writes go to the disk by themselves, and going to the
+// background waits for them (the app may be killed there without another frame).
+TEST(PreferenceCommitter, EachFrameHandsItsWritesOverAndAPauseWaitsForTheDisk) {
+    TempDir dir;
+    PreferenceStore store(dir.Path());
+    engine::Runtime runtime;
+    runtime.AddSystem<engine::PreferenceCommitter>();
+    store.SetInt("LevelSaving", 3);
+    runtime.Step();
+    // Committed off this thread: it shows up on disk without anyone flushing.
+    bool landed = false;
+    for (int tries = 0; tries < 400 && !landed; ++tries) {
+        landed = onDisk(store.FilePath(), "LevelSaving") == 3;
+        if (!landed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(landed);
+    store.SetInt("Coin", 100);
+    runtime.Pause(true);
+    EXPECT_EQ(onDisk(store.FilePath(), "Coin"), 100);
+    runtime.Pause(false);
 }
 
 // Each case leaves a prefs.db in the folder that must not be read as a preference store.
