@@ -133,9 +133,12 @@ TEST(AutoplayE2e, ARunKilledMidwayResumesAfterTheLastLevelWonWithEveryCoinItEarn
         ASSERT_GE(lines.size(), 1u);
         EXPECT_TRUE(lines.back().won);
         atKill = readStore(dir.File("data"));
-        // The level number and the win's coins are saved together at the moment of winning.
-        EXPECT_EQ(atKill.level, lines.back().level + 1) << killed.out;
-        EXPECT_EQ(atKill.coins, int(lines.size()) * k_CoinsPerWin);
+        // The win, its coins with it, reaches the disk at the end of the frame it happened in: a
+        // kill in that frame finds the store just before it, any later kill just after it, and
+        // never the level without its coins.
+        EXPECT_GE(atKill.level, lines.back().level) << killed.out;
+        EXPECT_LE(atKill.level, lines.back().level + 1) << killed.out;
+        EXPECT_EQ(atKill.coins, (atKill.level - 1) * k_CoinsPerWin);
     }
 
     ScratchDir second;
