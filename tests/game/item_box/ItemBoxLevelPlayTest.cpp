@@ -237,6 +237,9 @@ TEST(ItemBoxLevelPlayTest, TheTimedLevelIsLostWhenItsTimeRunsOut) {
     auto* fail = SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::Popup_LevelFailed>();
     ASSERT_NE(fail, nullptr);
     EXPECT_TRUE(fail->GetNode()->ActiveSelf());
+    ASSERT_NE(fail->Reason(), nullptr);
+    EXPECT_EQ(fail->Reason()->GetText(), "Time's up!") << "the popup says why";
+    EXPECT_TRUE(fail->Reason()->GetNode()->ActiveInHierarchy());
 }
 
 // A level reset before anyone pressed play: its items and its box were never shown, yet their
