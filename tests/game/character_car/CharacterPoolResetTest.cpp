@@ -82,6 +82,12 @@ TEST(CharacterPoolResetTest, ACharacterSeatedBeforeAReplayStandsFreshInTheReplay
     ASSERT_EQ(w.CurrentLevel(), level) << "the same level again";
     w.MainSceneWorld::Start(2);
     ExpectFresh(w, sat);
+    // And the replay can be played to its end.
+    w.runtime.RunFrames(60);
+    int drops = 0;
+    w.FillCars(drops);
+    w.runtime.RunFrames(60 * 6);
+    EXPECT_EQ(w.completed, 1);
 }
 
 }  // namespace
