@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/e2e/GameProcess.h"
+#include "tests/e2e/ShippedLevels.h"
 #include "tests/e2e/ScratchDir.h"
 
 namespace {
@@ -234,5 +236,34 @@ TEST(AutoplayE2e, ALevelThatCannotBeWonEndsTheRunAsALossNamingWhy) {
         EXPECT_NE(run.err.find(std::string("[error] The built-in player lost level 1: ") + c.reason), std::string::npos) << run.err;
         // A lost level is never saved as won.
         EXPECT_EQ(readStore(dir.File("data")).level, 1);
+    }
+}
+
+TEST(AutoplayE2e, WinsEveryShippedLevelWithEverySeedOfASweep) {
+    // A colour split over two date cars, or an item past the screen's edge that is never pressed,
+    // loses a level with some seeds only: a sweep of seeds, all runs at once.
+    constexpr int k_Seeds = 16;
+    const int levels = int(e2e::ShippedLevels::Files().size());
+    ASSERT_GE(levels, 11) << "the level list of the main scene was not found";
+    std::vector<std::unique_ptr<ScratchDir>> dirs;
+    std::vector<std::unique_ptr<GameProcess>> games;
+    for (int seed = 1; seed <= k_Seeds; ++seed) {
+        dirs.push_back(std::make_unique<ScratchDir>());
+        games.push_back(std::make_unique<GameProcess>(std::vector<std::string>{"--headless", "--autoplay", std::to_string(levels), "--seed",
+                                                                               std::to_string(seed), "--data-dir", dirs.back()->File("data"),
+                                                                               "--content", TT_CONTENT_DIR},
+                                                      dirs.back()->Path()));
+    }
+    for (int i = 0; i < k_Seeds; ++i) {
+        SCOPED_TRACE("seed " + std::to_string(i + 1));
+        GameRun run = games[std::size_t(i)]->Wait(120.0);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+        std::vector<LevelLine> lines = levelLines(run.out);
+        ASSERT_EQ(lines.size(), std::size_t(levels)) << run.out;
+        for (int level = 1; level <= levels; ++level) {
+            EXPECT_TRUE(lines[std::size_t(level - 1)].won) << run.out;
+            EXPECT_EQ(lines[std::size_t(level - 1)].level, level) << run.out;
+        }
     }
 }
