@@ -115,21 +115,13 @@ bool CollectableWallet::Earn(int amount) {
 
 void CollectableWallet::Add(int amount, bool isNeededAnimation) {
     punchAmount();
-    if (isNeededAnimation) {
-        const auto& icon = CollectableAnimationData::Current().WalletAnimationData().IconAnimation;
-        engine::ui::RectTransform* target = m_TargetTransform.Get();
-        punch(m_PunchingIcon, target ? target->GetNode() : nullptr, icon.Scale, icon.Time, icon.Vibration);
-    }
+    if (isNeededAnimation) punchIcon();
     setAmount(saturated(static_cast<long long>(Amount()) + amount));
 }
 
 void CollectableWallet::ShowArrived(int value, bool isNeededAnimation) {
     punchAmount();
-    if (isNeededAnimation) {
-        const auto& icon = CollectableAnimationData::Current().WalletAnimationData().IconAnimation;
-        engine::ui::RectTransform* target = m_TargetTransform.Get();
-        punch(m_PunchingIcon, target ? target->GetNode() : nullptr, icon.Scale, icon.Time, icon.Vibration);
-    }
+    if (isNeededAnimation) punchIcon();
     setUnshown(m_Unshown - value);
 }
 
@@ -183,6 +175,12 @@ void CollectableWallet::punchAmount() {
     const auto& data = CollectableAnimationData::Current().WalletAnimationData().AmountAnimation;
     engine::ui::RectTransform* rect = m_AmountRect.Get();
     punch(m_PunchingAmount, rect ? rect->GetNode() : nullptr, data.Scale, data.Time, data.Vibration);
+}
+
+void CollectableWallet::punchIcon() {
+    const auto& icon = CollectableAnimationData::Current().WalletAnimationData().IconAnimation;
+    engine::ui::RectTransform* target = m_TargetTransform.Get();
+    punch(m_PunchingIcon, target ? target->GetNode() : nullptr, icon.Scale, icon.Time, icon.Vibration);
 }
 
 void CollectableWallet::punch(engine::TweenHandle& running, engine::Node* node, const glm::vec3& scale, float time,

@@ -86,6 +86,7 @@ private:
     void show();
     void hide();
     void punchAmount();
+    void punchIcon();
     static void punch(engine::TweenHandle& running, engine::Node* node, const glm::vec3& scale, float time, int vibration);
 
     eCollectable m_CollectableType = eCollectable::Coin;
