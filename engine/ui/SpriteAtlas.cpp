@@ -1,5 +1,7 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include <stb_rect_pack.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -38,8 +40,18 @@ bool SpriteAtlas::Accepts(int width, int height) const {
     return width > 0 && height > 0 && width <= m_maxSide && height <= m_maxSide;
 }
 
+SpriteAtlas::Page::Page() = default;
+SpriteAtlas::Page::~Page() = default;
+
+void SpriteAtlas::startPacking(Page& page) const {
+    if (!page.packer) page.packer = std::make_unique<stbrp_context>();
+    page.nodes.resize(static_cast<std::size_t>(m_pageWidth));
+    stbrp_init_target(page.packer.get(), m_pageWidth, m_pageHeight, page.nodes.data(), static_cast<int>(page.nodes.size()));
+}
+
 SpriteAtlas::Page& SpriteAtlas::newPage() {
     auto page = std::make_unique<Page>();
+    startPacking(*page);
     page->image.width = m_pageWidth;
     page->image.height = 0;
     // Reserved, not touched: the rows cost memory once they are grown into.
@@ -85,24 +97,14 @@ bool SpriteAtlas::place(Page& page, glm::ivec2 padded, glm::ivec2& pos, bool any
         pos = {r.x, r.y};
         return true;
     }
-    // The shelf that wastes the least height.
-    Shelf* best = nullptr;
-    for (Shelf& s : page.shelves) {
-        if (s.height < padded.y || s.x + padded.x > m_pageWidth) continue;
-        int waste = s.height - padded.y;
-        if (!anyWaste && waste > std::max(4, padded.y / 2)) continue;
-        if (!best || waste < best->height - padded.y) best = &s;
-    }
-    if (best) {
-        pos = {best->x, best->y};
-        best->x += padded.x;
-        return true;
-    }
     if (anyWaste) return false;
-    int top = page.shelves.empty() ? 0 : page.shelves.back().y + page.shelves.back().height;
-    if (!growTo(page, top + padded.y)) return false;
-    page.shelves.push_back({top, padded.y, padded.x});
-    pos = {0, top};
+    // Bottom-left skyline placement; the page grows to take in the rectangle's lowest row.
+    stbrp_rect r{};
+    r.w = padded.x;
+    r.h = padded.y;
+    if (!stbrp_pack_rects(page.packer.get(), &r, 1) || !r.was_packed) return false;
+    if (!growTo(page, r.y + r.h)) return false;
+    pos = {r.x, r.y};
     return true;
 }
 
@@ -160,7 +162,7 @@ void SpriteAtlas::Release(const Slot& slot) {
     Page& page = *m_pages[slot.page];
     if (page.live <= 0) return;
     if (--page.live == 0) {
-        page.shelves.clear();
+        startPacking(page);
         page.freeRects.clear();
         std::fill(page.image.pixels.begin(), page.image.pixels.end(), std::uint8_t{0});
         ++page.version;

@@ -7,11 +7,14 @@
 
 #include "engine/render/Image.h"
 
+struct stbrp_context;
+struct stbrp_node;
+
 namespace engine::ui {
 
 // Shared pages that small UI pictures are packed into, so that a screen of sprites draws from
-// one or a few textures and its quads join into few draw calls. Shelf packing on pages of a
-// fixed width that grow downwards in steps as they fill, up to the page height; a full page
+// one or a few textures and its quads join into few draw calls. Skyline packing (stb_rect_pack)
+// on pages of a fixed width that grow downwards in steps as they fill, up to the page height; a full page
 // opens the next one. A page reserves its whole size up front but only the rows in use are
 // touched, so memory follows what is packed and growing never copies. Every picture keeps a
 // padding of its own edge pixels around it and starts on a multiple of four pixels, so that
@@ -84,13 +87,14 @@ public:
     std::uint64_t Changes() const { return m_changes; }
 
 private:
-    struct Shelf {
-        int y = 0, height = 0, x = 0;
-    };
     struct Page {
+        Page();
+        ~Page();
         engine::Image image;
         std::uint32_t version = 1;
-        std::vector<Shelf> shelves;
+        // The skyline of what is packed, as stb_rect_pack keeps it.
+        std::unique_ptr<stbrp_context> packer;
+        std::vector<stbrp_node> nodes;
         std::vector<glm::ivec4> freeRects;  // padded rectangles given back
         int live = 0;
     };
@@ -100,6 +104,7 @@ private:
     static glm::ivec2 paddedSize(int width, int height);
     void write(Page& page, glm::ivec2 pos, glm::ivec2 padded, const engine::Image& picture);
     Page& newPage();
+    void startPacking(Page& page) const;
 
     int m_pageWidth;
     int m_pageHeight;
