@@ -1,10 +1,14 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace app {
 
@@ -13,9 +17,22 @@ namespace {
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+#ifndef __cpp_lib_to_chars
+    // The browser compiler's library reads only integers with from_chars: fractions go through strtod.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+        std::string copy(text);
+        char* end = nullptr;
+        value = static_cast<T>(std::strtod(copy.c_str(), &end));
+        if (end != copy.c_str() + copy.size()) return std::nullopt;
+        return value;
+    } else
+#endif
+    {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    }
 }
 
 // "540x960" → {540, 960}; each side from 1 to k_LargestWindowSide pixels.

@@ -17,7 +17,7 @@ json JsonWriteArchive::Number(float v) {
     if (!std::isfinite(v)) return 0.0;
     if (v == std::floor(v) && std::abs(v) < 1e9f) return static_cast<long long>(v);
     char buffer[48];
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+#ifndef __cpp_lib_to_chars
     // The browser compiler's library has no float to_chars: the fewest digits that read back as v.
     for (int digits = 6; digits <= 9; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));

@@ -169,3 +169,44 @@ TEST(AutoplayFinger, AbortLiftsAFingerThatIsDownAndDropsTheRest) {
     ASSERT_EQ(s.platform->GetInput().FrameEvents().size(), 1u);
     EXPECT_EQ(s.platform->GetInput().FrameEvents()[0].type, PointerEvent::Type::Cancel);
 }
+
+// Show-only (the browser test's hints): the finger injects nothing and stays busy until a real
+// pointer lifts, then only the rest after the gesture is left; the next gesture is a new hint.
+TEST(AutoplayFinger, ShowOnlyMakesNoEventsAndWaitsForARealLift) {
+    tt_test::UiTestScene s;
+    AutoplayFinger finger;
+    finger.SetShowOnly(true);
+    finger.Drag({100, 200}, {500, 1000}, 4);
+    for (int frame = 0; frame < 40; ++frame) {
+        finger.Step(*s.platform);
+        s.Frame();
+        EXPECT_TRUE(s.platform->GetInput().FrameEvents().empty()) << "frame " << frame;
+    }
+    EXPECT_TRUE(finger.Busy());
+    EXPECT_EQ(finger.HintsShown(), 1);
+
+    // A person's drag: press and move leave the gesture waiting; the lift ends it.
+    s.platform->Inject(PointerEvent{PointerEvent::Type::Down, 0, {101, 201}});
+    s.Frame();
+    finger.Step(*s.platform);
+    s.platform->Inject(PointerEvent{PointerEvent::Type::Move, 0, {300, 600}});
+    s.Frame();
+    finger.Step(*s.platform);
+    EXPECT_TRUE(finger.Busy());
+    s.platform->Inject(PointerEvent{PointerEvent::Type::Up, 0, {499, 999}});
+    s.Frame();
+    finger.Step(*s.platform);
+    EXPECT_EQ(finger.Position(), glm::vec2(499, 999));
+    int restFrames = 0;
+    while (finger.Busy() && restFrames < 10) {
+        finger.Step(*s.platform);
+        s.Frame();
+        ++restFrames;
+    }
+    EXPECT_FALSE(finger.Busy());
+    EXPECT_EQ(restFrames, 1) << "the one frame of rest after a lift is kept";
+
+    finger.Tap({50, 60});
+    finger.Step(*s.platform);
+    EXPECT_EQ(finger.HintsShown(), 2);
+}

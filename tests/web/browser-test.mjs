@@ -44,9 +44,9 @@ function startServer() {
   });
 }
 
-async function openPage(context, url) {
+async function openPage(context, url, viewport = phone) {
   const page = await context.newPage();
-  await page.emulate({ viewport: phone, userAgent });
+  await page.emulate({ viewport, userAgent });
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
@@ -161,7 +161,8 @@ async function reloadKeepsProgress(context, url, before) {
 async function autoplayEveryLevel(browser, url) {
   const context = await browser.createBrowserContext();
   const started = Date.now();
-  const page = await openPage(context, url + '?autoplay=11&seed=1');
+  // At one device pixel per CSS pixel: the software GPU here, not the game, would set the pace.
+  const page = await openPage(context, url + '?autoplay=11&seed=1', { ...phone, deviceScaleFactor: 1 });
   await waitFor(page, () => window.tidytown.ended || window.tidytown.failed, minutes(12));
   const wall = (Date.now() - started) / 1000;
   const log = page.log.join('\n');
