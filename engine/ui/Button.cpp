@@ -59,6 +59,7 @@ void Button::OnPointerClick(const PointerEventData&) { Click(); }
 void Button::Click() {
     if (!IsInteractable()) return;
     onClick.Invoke();
+    if (onAnyClick.HasSubscribers()) onAnyClick.Invoke(this);
 }
 
 void Button::refreshVisuals() {

@@ -17,6 +17,8 @@ class Button : public Behaviour, public IPointerDownHandler, public IPointerUpHa
     TT_TYPE(Button)
 public:
     engine::Event<> onClick;
+    // Raised after any button's onClick, with the button clicked (one place to sound every tap).
+    static inline engine::Event<Button*> onAnyClick;
 
     void Serialize(Archive& a) override;
     void setRefs() override;

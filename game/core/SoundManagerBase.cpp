@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/FindingChildExtension.h"
 #include "game/core/GameConfig.h"
+#include "game/core/GameManager.h"
 #include "game/core/StorageManager.h"
 // The singleton base needs the complete subclass for its bookkeeping.
 #include "game/core/SoundManager.h"
@@ -26,10 +27,16 @@ void SoundManagerBase::OnAwakeEvent() {
 void SoundManagerBase::OnEnable() {
     StorageManager::Instance()->Music().onValueChanged.Add(this, &SoundManagerBase::applyMusic);
     StorageManager::Instance()->Sound().onValueChanged.Add(this, &SoundManagerBase::applySound);
+    engine::ui::Button::onAnyClick.Add(this, &SoundManagerBase::onButtonClicked);
+    GameManager::onLevelCompleted.Add(this, &SoundManagerBase::onLevelCompleted);
+    GameManager::onLevelFailed.Add(this, &SoundManagerBase::onLevelFailed);
 }
 
 void SoundManagerBase::OnDisable() {
     Singleton::OnDisable();
+    engine::ui::Button::onAnyClick.Remove(this, &SoundManagerBase::onButtonClicked);
+    GameManager::onLevelCompleted.Remove(this, &SoundManagerBase::onLevelCompleted);
+    GameManager::onLevelFailed.Remove(this, &SoundManagerBase::onLevelFailed);
     StorageManager* storage = StorageManager::Instance();
     if (!storage) return;  // the app is quitting
     storage->Music().onValueChanged.Remove(this, &SoundManagerBase::applyMusic);
@@ -81,7 +88,14 @@ void SoundManagerBase::PlayMusic(const engine::AudioClip* soundtrack) {
 void SoundManagerBase::PlaySFX(const engine::AudioClip* audioClip) {
     engine::AudioSource* source = m_SoundSource.Get();
     if (IsSFXMuted() || !source || !audioClip) return;
-    source->PlayOneShot(audioClip, StorageManager::Instance()->Sound().Value());
+    // At the source's volume: effects sit above the soundtrack, which is mastered quieter.
+    source->PlayOneShot(audioClip);
+}
+
+void SoundManagerBase::PlayConfigured(const engine::AudioClip* AudioVariablesEditor::*clip) {
+    SoundManager* sounds = IsInstanceNull() ? nullptr : Instance();
+    const AudioVariablesEditor* audio = sounds ? sounds->Audio() : nullptr;
+    if (audio && audio->*clip) sounds->PlaySFX(audio->*clip);
 }
 
 void SoundManagerBase::PlayUIClickSound(const engine::AudioClip* clickSound) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "game/core/AudioVariablesEditor.h"
 #include "game/core/Singleton.h"
 
@@ -20,6 +21,8 @@ public:
     // With no clip, the configuration's default soundtrack.
     void PlayMusic(const engine::AudioClip* soundtrack = nullptr);
     virtual void PlaySFX(const engine::AudioClip* audioClip);
+    // Plays one clip of the configuration's audio section as an effect; nothing without a manager or clip.
+    static void PlayConfigured(const engine::AudioClip* AudioVariablesEditor::*clip);
     // With no clip, the configuration's default button sound.
     virtual void PlayUIClickSound(const engine::AudioClip* clickSound = nullptr);
     // The audio section of the configuration, or null when the configuration is missing.
@@ -36,6 +39,9 @@ protected:
 private:
     void applyMusic();
     void applySound();
+    void onButtonClicked(engine::ui::Button*) { PlayUIClickSound(); }
+    void onLevelCompleted() { PlayConfigured(&AudioVariablesEditor::WinSound); }
+    void onLevelFailed() { PlayConfigured(&AudioVariablesEditor::FailSound); }
 
     engine::Handle<engine::AudioSource> m_MusicSource;
     engine::Handle<engine::AudioSource> m_SoundSource;

@@ -39,7 +39,10 @@ protected:
     virtual void place(MatchingEntityType* entity, Spot* spot) {
         spot->Place(entity);
         if (entity->Config() == m_MatchingConfig) checkAndHandleCorrectSpotPlacement(spot, m_MatchingConfig);
-        else handleWrongPlacement(spot);
+        else {
+            playWrongDrop();
+            handleWrongPlacement(spot);
+        }
     }
 
     // Kinds clear it when they reset the receiver.

@@ -1,5 +1,6 @@
 #include "game/matching/MatchingReceiverBase.h"
 
+#include "game/core/SoundManager.h"
 #include "game/matching/MatchingEntityBase.h"
 
 namespace GameplayLogic::Matching {
@@ -41,6 +42,7 @@ bool MatchingReceiverBase::isAllSpotsTakenByKind(const engine::Asset* kind) cons
 }
 
 void MatchingReceiverBase::checkAndHandleCorrectSpotPlacement(Spot* currentSpot, const engine::Asset* kind) {
+    SDK::SoundManagerBase::PlayConfigured(&AudioVariablesEditor::DropSound);
     if (!isAllSpotsTakenByKind(kind)) {
         handleCorrectPlacement(currentSpot);
         return;
@@ -48,6 +50,8 @@ void MatchingReceiverBase::checkAndHandleCorrectSpotPlacement(Spot* currentSpot,
     onFull.Invoke();
     handleFullPlacement();
 }
+
+void MatchingReceiverBase::playWrongDrop() { SDK::SoundManagerBase::PlayConfigured(&AudioVariablesEditor::WrongDropSound); }
 
 void MatchingReceiverBase::handleWrongPlacement(Spot* currentSpot) {
     if (currentSpot) currentSpot->WaitAndThrowBack(m_TimeToThrowBack());

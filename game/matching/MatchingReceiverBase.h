@@ -49,6 +49,8 @@ protected:
 
     virtual void handleCorrectPlacement(Spot* currentSpot) {}
     virtual void handleWrongPlacement(Spot* currentSpot);
+    // The wrong-drop sound, whatever the kind does with the wrong entity.
+    static void playWrongDrop();
     // The receiver's full act (a box closes, a car drives off).
     virtual void handleFullPlacement() = 0;
 

@@ -2,6 +2,7 @@
 
 #include "engine/tween/NodeTweens.h"
 #include "game/core/AdsManager.h"
+#include "game/core/SoundManager.h"
 #include "game/core/FindingChildExtension.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
@@ -48,6 +49,7 @@ void PopupBase::Open() {
     if (GetNode()->ActiveInHierarchy()) return;
     m_HasActed = false;
     const int opening = ++m_Opening;
+    SDK::SoundManagerBase::PlayConfigured(&AudioVariablesEditor::PopupSound);
     GetNode()->SetActive(true);
     engine::ui::CanvasGroup* group = m_CanvasGroup.Get();
     if (!group) {
@@ -66,6 +68,7 @@ void PopupBase::Open() {
 
 void PopupBase::Close(bool closeInstantly) {
     if (!GetNode()->ActiveInHierarchy()) return;
+    if (!closeInstantly) SDK::SoundManagerBase::PlayConfigured(&AudioVariablesEditor::PopupSound);
     engine::ui::CanvasGroup* group = m_CanvasGroup.Get();
     if (closeInstantly || !group) {
         if (group) group->SetAlpha(0.f);

@@ -162,15 +162,46 @@ struct Note {
     int midi;
 };
 
-// 8 bars of 4 beats at 100 beats per minute: C G Am F | C G F G, then back to C.
+// One 8-bar section of the soundtrack at 100 beats per minute, mixed into `out` from `t0`.
+struct Section {
+    int roots[8];
+    int chords[8][3];
+    std::vector<Note> melody;
+    int melodyShift;   // semitones added to the melody (a lift for the repeat)
+    bool drums;        // the breakdown plays without kick and snare
+    bool counter;      // a plucked counter-melody an octave under the tune
+};
+
+void mixSection(Buffer& out, double t0, const Section& s, std::uint32_t& seed) {
+    constexpr double kBeat = 0.6;
+    for (int bar = 0; bar < 8; ++bar) {
+        double b0 = t0 + bar * 4 * kBeat;
+        int root = s.roots[bar];
+        // Bass: root, pick-up root, fifth, octave, fifth.
+        const Note bassLine[] = {{0, 0.9, root}, {1.5, 0.4, root}, {2, 0.9, root + 7}, {3, 0.4, root + 12}, {3.5, 0.4, root + 7}};
+        for (const Note& n : bassLine) mixInto(out, b0 + n.beat * kBeat, bass(n.midi, n.beats * kBeat), 0.42f);
+        // Chords strummed on 1, the and of 2, and 4.
+        for (double beat : {0.0, 1.5, 3.0})
+            for (int c = 0; c < 3; ++c) mixInto(out, b0 + beat * kBeat + 0.012 * c, pluck(s.chords[bar][c], 1.1, ++seed), 0.22f);
+        // Drums: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
+        if (s.drums) {
+            for (double beat : {0.0, 2.0}) mixInto(out, b0 + beat * kBeat, kick(), 0.5f);
+            for (double beat : {1.0, 3.0}) mixInto(out, b0 + beat * kBeat, snare(++seed), 0.22f);
+        }
+        for (int e = 0; e < 8; ++e) mixInto(out, b0 + e * 0.5 * kBeat, hat(++seed), e % 2 ? 0.05f : 0.09f);
+    }
+    for (const Note& n : s.melody) {
+        mixInto(out, t0 + n.beat * kBeat, bell(n.midi + s.melodyShift, n.beats * kBeat + 0.5), 0.3f);
+        if (s.counter) mixInto(out, t0 + (n.beat + 0.5) * kBeat, pluck(n.midi + s.melodyShift - 12, 0.5, ++seed), 0.12f);
+    }
+}
+
+// Four sections of 8 bars (A, B, A lifted with a counter-melody, a drumless breakdown), about
+// 77 seconds before it repeats, so a level rarely hears the same bar twice.
 Buffer soundtrack() {
     constexpr double kBeat = 0.6;
-    constexpr int kBars = 8;
-    const double loopSeconds = kBars * 4 * kBeat;
-    const int roots[kBars] = {48, 43, 45, 41, 48, 43, 41, 43};
-    const int chords[kBars][3] = {{60, 64, 67}, {59, 62, 67}, {57, 60, 64}, {57, 60, 65},
-                                  {60, 64, 67}, {59, 62, 67}, {57, 60, 65}, {59, 62, 67}};
-    const std::vector<Note> melody = {
+    constexpr double kSection = 8 * 4 * kBeat;
+    const std::vector<Note> tuneA = {
         {0, 1, 76},     {1, 0.5, 79},   {1.5, 0.5, 81}, {2, 1, 79},     {3, 1, 76},
         {4, 0.5, 74},   {4.5, 0.5, 76}, {5, 1, 74},     {6, 1, 71},     {7, 1, 67},
         {8, 1, 72},     {9, 0.5, 76},   {9.5, 0.5, 81}, {10, 1, 79},    {11, 1, 76},
@@ -180,28 +211,37 @@ Buffer soundtrack() {
         {24, 0.5, 72},  {24.5, 0.5, 77}, {25, 1, 81},   {26, 0.5, 79},  {26.5, 0.5, 77}, {27, 1, 81},
         {28, 1, 79},    {29, 0.5, 74},  {29.5, 0.5, 76}, {30, 0.5, 77}, {30.5, 0.5, 74}, {31, 1, 71},
     };
+    // The B tune answers over Am F C G: longer notes, lower, ending on the dominant.
+    const std::vector<Note> tuneB = {
+        {0, 1.5, 72},   {1.5, 0.5, 71}, {2, 2, 69},
+        {4, 1, 72},     {5, 1, 74},     {6, 2, 77},
+        {8, 1.5, 76},   {9.5, 0.5, 74}, {10, 1, 72},    {11, 1, 67},
+        {12, 1, 71},    {13, 1, 74},    {14, 2, 79},
+        {16, 1.5, 81},  {17.5, 0.5, 79}, {18, 2, 76},
+        {20, 1, 77},    {21, 1, 76},    {22, 2, 72},
+        {24, 1, 76},    {25, 1, 79},    {26, 1, 84},    {27, 1, 79},
+        {28, 1, 77},    {29, 1, 74},    {30, 2, 71},
+    };
+    const Section a{{48, 43, 45, 41, 48, 43, 41, 43},
+                    {{60, 64, 67}, {59, 62, 67}, {57, 60, 64}, {57, 60, 65}, {60, 64, 67}, {59, 62, 67}, {57, 60, 65}, {59, 62, 67}},
+                    tuneA, 0, true, false};
+    const Section b{{45, 41, 48, 43, 45, 41, 48, 43},
+                    {{57, 60, 64}, {57, 60, 65}, {60, 64, 67}, {59, 62, 67}, {57, 60, 64}, {57, 60, 65}, {60, 64, 67}, {59, 62, 67}},
+                    tuneB, 0, true, false};
+    Section lifted = a;
+    lifted.melodyShift = 12;
+    lifted.counter = true;
+    Section breakdown = b;
+    breakdown.drums = false;
+    breakdown.melodyShift = 12;
 
     Buffer out;
     std::uint32_t seed = 1234;
-    for (int bar = 0; bar < kBars; ++bar) {
-        double t0 = bar * 4 * kBeat;
-        int root = roots[bar];
-        // Bass: root, pick-up root, fifth, octave, fifth.
-        const Note bassLine[] = {{0, 0.9, root}, {1.5, 0.4, root}, {2, 0.9, root + 7}, {3, 0.4, root + 12}, {3.5, 0.4, root + 7}};
-        for (const Note& n : bassLine) mixInto(out, t0 + n.beat * kBeat, bass(n.midi, n.beats * kBeat), 0.42f);
-        // Chords strummed on 1, the and of 2, and 4.
-        for (double beat : {0.0, 1.5, 3.0})
-            for (int s = 0; s < 3; ++s)
-                mixInto(out, t0 + beat * kBeat + 0.012 * s, pluck(chords[bar][s], 1.1, ++seed), 0.22f);
-        // Drums: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
-        for (double beat : {0.0, 2.0}) mixInto(out, t0 + beat * kBeat, kick(), 0.5f);
-        for (double beat : {1.0, 3.0}) mixInto(out, t0 + beat * kBeat, snare(++seed), 0.22f);
-        for (int e = 0; e < 8; ++e) mixInto(out, t0 + e * 0.5 * kBeat, hat(++seed), e % 2 ? 0.05f : 0.09f);
-    }
-    for (const Note& n : melody) mixInto(out, n.beat * kBeat, bell(n.midi, n.beats * kBeat + 0.5), 0.3f);
+    const Section* order[] = {&a, &b, &lifted, &breakdown};
+    for (int i = 0; i < 4; ++i) mixSection(out, i * kSection, *order[i], seed);
 
     // Whatever rings past the end is folded onto the start, so the loop joins without a seam.
-    auto loopLength = static_cast<std::size_t>(samples(loopSeconds));
+    auto loopLength = static_cast<std::size_t>(samples(4 * kSection));
     if (out.size() < loopLength) out.resize(loopLength, 0.f);
     for (std::size_t i = loopLength; i < out.size(); ++i) out[i - loopLength] += out[i];
     out.resize(loopLength);
@@ -333,6 +373,65 @@ Buffer whoosh() {
     });
 }
 
+// An item set down in its place: a hollow wooden tock and a bright little ping.
+Buffer drop() {
+    double low = 0.0;
+    return render(0.22, [&](double t, int) {
+        low += (240.0 + 260.0 * std::exp(-t / 0.015)) / kRate;
+        double tock = std::sin(2.0 * kPi * low) * std::exp(-t / 0.04);
+        double ping = 0.35 * std::sin(2.0 * kPi * 1568.0 * t) * std::exp(-t / 0.06);
+        return static_cast<float>(tock + ping) * pluckEnvelope(t, 0.22, 0.002, 1e9);
+    });
+}
+
+// The wrong place: two low buzzing blips, the second lower.
+Buffer wrong() {
+    LowPass lp;
+    return render(0.36, [&](double t, int) {
+        bool first = t < 0.14, second = t >= 0.18 && t < 0.34;
+        if (!first && !second) return lp.Step(0.f, 1200.f);
+        double local = first ? t : t - 0.18, length = first ? 0.14 : 0.16;
+        double f = first ? 220.0 : 175.0;
+        double env = std::min(1.0, local / 0.008) * std::min(1.0, (length - local) / 0.02);
+        return lp.Step(static_cast<float>((0.6 * square(f * t) + 0.4 * saw(f * 1.5 * t)) * env), 1200.f);
+    });
+}
+
+// Cardboard flaps folding shut: two soft thumps and a brush of noise.
+Buffer boxClose() {
+    Noise noise(17);
+    BandPass bp;
+    return render(0.4, [&](double t, int) {
+        double a = std::sin(2.0 * kPi * 130.0 * t) * std::exp(-t / 0.05);
+        double local = t - 0.14;
+        double b = local > 0.0 ? std::sin(2.0 * kPi * 110.0 * local) * std::exp(-local / 0.06) : 0.0;
+        float brush = bp.Step(noise.Next(), 1500.f, 0.6f) * static_cast<float>(0.6 * std::exp(-t / 0.03));
+        return static_cast<float>(a + b + brush) * pluckEnvelope(t, 0.4, 0.002, 1e9);
+    });
+}
+
+// A truck pulling away: an engine hum rising in pitch and fading into the distance.
+Buffer truck() {
+    LowPass lp;
+    Noise noise(23);
+    double phase = 0.0;
+    return render(1.2, [&](double t, int) {
+        double f = 55.0 + 45.0 * t;
+        phase += f / kRate;
+        double v = 0.7 * saw(phase) + 0.3 * square(phase * 0.5) + 0.15 * noise.Next();
+        double env = std::min(1.0, t / 0.08) * std::exp(-std::max(0.0, t - 0.5) / 0.35);
+        return lp.Step(static_cast<float>(v * env), 700.f);
+    });
+}
+
+// Everyone in one outfit: a quick sparkle of three high bells.
+Buffer match() {
+    Buffer out;
+    const int notes[] = {84, 88, 91};
+    for (int i = 0; i < 3; ++i) mixInto(out, i * 0.07, bell(notes[i], 0.45), 0.5f);
+    return out;
+}
+
 // --- output -------------------------------------------------------------------------------------
 
 // Effects start from silence and end in it, whatever their last filter still held.
@@ -397,10 +496,13 @@ int main(int argc, char** argv) {
         float peak;
     };
     const Sound sounds[] = {
-        {"soundtrack", soundtrack, 0.7f}, {"click", click, 0.6f},   {"pop", pop, 0.75f},
+        // The soundtrack is mastered well under the effects, so every effect is heard over it.
+        {"soundtrack", soundtrack, 0.32f}, {"click", click, 0.6f},   {"pop", pop, 0.75f},
         {"sit", sit, 0.8f},               {"honk", honk, 0.7f},     {"explosion", explosion, 0.85f},
         {"carplacing", carPlacing, 0.8f}, {"coin", coin, 0.6f},     {"win", win, 0.75f},
-        {"fail", fail, 0.75f},            {"whoosh", whoosh, 0.7f},
+        {"fail", fail, 0.75f},            {"whoosh", whoosh, 0.55f},  {"drop", drop, 0.7f},
+        {"wrong", wrong, 0.65f},          {"boxclose", boxClose, 0.75f}, {"truck", truck, 0.7f},
+        {"match", match, 0.65f},
     };
     int failures = 0;
     for (const Sound& s : sounds) {

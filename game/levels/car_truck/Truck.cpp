@@ -8,6 +8,7 @@ namespace GameplayLogic::Matching::CarTruckMatching {
 void Truck::startMoving() {
     GameConfig* config = GameConfig::Instance();
     if (SDK::SoundManager* sound = SDK::SoundManager::Instance(); sound && config) sound->PlaySFX(config->Audio().CarHonk);
+    SDK::SoundManagerBase::PlayConfigured(&AudioVariablesEditor::TruckLeaveSound);
     VehicleReceiverBase::startMoving();
 }
 

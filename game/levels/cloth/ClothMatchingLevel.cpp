@@ -7,6 +7,7 @@
 #include "engine/tween/DelayedCall.h"
 #include "game/core/FindingChildExtension.h"
 #include "game/core/GameManager.h"
+#include "game/core/SoundManager.h"
 #include "game/levels/cloth/CharacterDressingHandler.h"
 #include "game/levels/cloth/CharacterPointData.h"
 #include "game/levels/cloth/CharacterPool.h"
@@ -95,6 +96,7 @@ void ClothMatchingLevel::OnDisable() {
 void ClothMatchingLevel::onCorrectOutfit() {
     if (isAllCorrect()) return;
     ++m_CorrectOutfits;
+    SDK::SoundManagerBase::PlayConfigured(&AudioVariablesEditor::MatchSound);
     if (!isAllCorrect()) return;
     onWin.Invoke();
     if (engine::ParticleSystem* vfx = m_WinVFX.Get()) vfx->Play();

@@ -4,6 +4,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/DelayedCall.h"
 #include "game/core/FindingChildExtension.h"
+#include "game/core/SoundManager.h"
 #include "game/levels/item_box/BoxSpot.h"
 #include "game/levels/item_box/TopOpener.h"
 
@@ -79,6 +80,7 @@ void Box::handleFullPlacement() {
 void Box::closeBox() {
     if (BoxSpot* spot = m_BoxSpot.Get()) spot->ShrinkItems();
     if (TopOpener* lid = m_TopOpener.Get()) lid->Close();
+    SDK::SoundManagerBase::PlayConfigured(&AudioVariablesEditor::BoxCloseSound);
 }
 
 }  // namespace GameplayLogic::Matching::ItemBoxMatching

@@ -29,10 +29,14 @@ TEST(ContentSounds, EverySoundIsMonoAudibleAndUnclipped) {
         const char* name;
         float minSeconds, maxSeconds;
     };
-    const Case cases[] = {{"soundtrack", 16.f, 24.f}, {"click", 0.02f, 0.3f},    {"pop", 0.05f, 0.5f},
+    // The soundtrack runs over a minute, so a level does not hear it repeat.
+    const Case cases[] = {{"soundtrack", 60.f, 90.f}, {"click", 0.02f, 0.3f},    {"pop", 0.05f, 0.5f},
                           {"sit", 0.1f, 1.f},         {"honk", 0.2f, 1.5f},      {"explosion", 0.5f, 3.f},
                           {"carplacing", 0.1f, 1.f},  {"coin", 0.1f, 1.f},       {"win", 0.5f, 3.f},
-                          {"fail", 0.5f, 3.f},        {"whoosh", 0.2f, 1.5f}};
+                          {"fail", 0.5f, 3.f},        {"whoosh", 0.2f, 1.5f},    {"drop", 0.1f, 0.5f},
+                          {"wrong", 0.2f, 0.8f},      {"boxclose", 0.2f, 0.8f},  {"truck", 0.5f, 2.f},
+                          {"match", 0.3f, 1.f}};
+    int soundtrackPeak = 0, quietestEffectPeak = 32768;
     for (const Case& c : cases) {
         auto clip = AudioClip::Load(std::string(TT_CONTENT_DIR) + "/sounds/" + c.name + ".wav");
         ASSERT_TRUE(clip) << c.name;
@@ -52,7 +56,11 @@ TEST(ContentSounds, EverySoundIsMonoAudibleAndUnclipped) {
         EXPECT_LT(peak, 32000) << c.name << " clips";
         EXPECT_GT(peak, 8000) << c.name << " is too quiet";
         EXPECT_GT(rms, 0.02) << c.name << " is nearly silent";
+        if (std::strcmp(c.name, "soundtrack") == 0) soundtrackPeak = peak;
+        else quietestEffectPeak = std::min(quietestEffectPeak, peak);
     }
+    // Effects are mixed above the music: the loudest bar of the soundtrack stays under every effect.
+    EXPECT_LT(soundtrackPeak * 3 / 2, quietestEffectPeak);
 }
 
 TEST(ContentSounds, SoundtrackLoopsWithoutAJump) {
