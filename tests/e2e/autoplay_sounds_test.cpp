@@ -1,0 +1,112 @@
+// Every sound the configuration names is heard at its moment while the built-in player plays all
+// shipped levels headless, read back from the audio system's play log; every clip under
+// content/sounds is named by something.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/System.h"
+#include "game/core/GameManager.h"
+#include "tests/e2e/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The clips heard in the frame of each game event, and every clip heard at all, gathered each
+// frame (the play log is capped, so it is read as it grows).
+struct Heard {
+    std::map<std::string, int> plays;              // clip name -> times started
+    std::map<std::string, std::set<std::string>> at;  // event -> clips started in its frame
+    std::vector<std::string> pendingEvents;
+};
+
+class PlayLogWatcher final : public engine::System {
+public:
+    explicit PlayLogWatcher(Heard& heard) : m_heard(heard) {}
+    const char* SystemName() const override { return "PlayLogWatcher"; }
+    void AfterLateUpdate() override {
+        engine::AudioSystem* audio = engine::AudioSystem::Current();
+        if (!audio) return;
+        const auto& log = audio->PlayLog();
+        // The log drops its older half when full; what is unseen is still at its end.
+        if (log.size() < m_seen) m_seen -= engine::AudioSystem::kPlayLogLimit / 2;
+        std::set<std::string> thisFrame;
+        for (; m_seen < log.size(); ++m_seen) {
+            ++m_heard.plays[log[m_seen].clipName];
+            thisFrame.insert(log[m_seen].clipName);
+        }
+        for (const std::string& event : m_heard.pendingEvents) m_heard.at[event].insert(thisFrame.begin(), thisFrame.end());
+        m_heard.pendingEvents.clear();
+    }
+
+private:
+    Heard& m_heard;
+    std::size_t m_seen = 0;
+};
+
+std::string clipName(const std::string& path) { return fs::path(path).stem().string(); }
+
+TEST(AutoplaySounds, EveryConfiguredSoundIsHeardAtItsMomentAndEveryClipIsUsed) {
+    std::ifstream configFile(std::string(TT_CONTENT_DIR) + "/config/GameConfig.json");
+    const nlohmann::json audio = nlohmann::json::parse(configFile)["Audio"];
+    ASSERT_FALSE(audio.empty());
+
+    Heard heard;
+    int wins = 0, losses = 0;
+    engine::EventToken won = SDK::GameManager::onLevelCompleted.Add([&] {
+        ++wins;
+        heard.pendingEvents.push_back("won");
+    });
+    engine::EventToken lost = SDK::GameManager::onLevelFailed.Add([&] {
+        ++losses;
+        heard.pendingEvents.push_back("lost");
+    });
+    app::App::AutoplayStarter real;
+    real = app::App::SetAutoplayStarter([&](app::App& game, int levels) {
+        game.GetRuntime()->AddSystem<PlayLogWatcher>(heard);
+        return real(game, levels);
+    });
+    e2e::ScratchDir dir;
+    {
+        app::App game(TT_CONTENT_DIR);
+        engine::Log::SetPrinting(false);
+        // A careless player (wrong drops, lost levels played again) through every shipped level.
+        // Its exit status also judges the play area (an item thrown past the edge), which is not this test's matter.
+        game.Run({"--headless", "--autoplay", "11", "--careless", "0.6", "--seed", "1", "--data-dir", dir.File("data")});
+        engine::Log::SetPrinting(true);
+    }
+    app::App::SetAutoplayStarter(std::move(real));
+    SDK::GameManager::onLevelCompleted.Remove(won);
+    SDK::GameManager::onLevelFailed.Remove(lost);
+    EXPECT_GE(wins, 11);
+    ASSERT_GT(losses, 0) << "the careless player lost no level; choose a seed that loses one";
+
+    std::set<std::string> named;
+    for (auto& [field, path] : audio.items()) {
+        const std::string clip = clipName(path.get<std::string>());
+        named.insert(clip);
+        EXPECT_GT(heard.plays[clip], 0) << field << " (" << clip << ") never played";
+    }
+    // At their moments: the jingle in the frame of the win, the sting in the frame of the loss.
+    EXPECT_TRUE(heard.at["won"].count(clipName(audio["WinSound"].get<std::string>()))) << "win jingle with the win";
+    EXPECT_TRUE(heard.at["lost"].count(clipName(audio["FailSound"].get<std::string>()))) << "fail sting with the loss";
+    // The wallet ticks once per picture: a win pays with several.
+    EXPECT_GE(heard.plays[clipName(audio["CoinSound"].get<std::string>())], 2 * heard.plays[clipName(audio["WinSound"].get<std::string>())]);
+
+    for (const auto& entry : fs::directory_iterator(std::string(TT_CONTENT_DIR) + "/sounds"))
+        EXPECT_TRUE(named.count(entry.path().stem().string())) << entry.path().filename() << " is named by nothing";
+}
+
+}  // namespace
