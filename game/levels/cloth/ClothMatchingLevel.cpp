@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
 #include "game/levels/cloth/CharacterDressingHandler.h"
+#include "game/matching/MatchingReceiverHandlerBase.h"
 #include "game/levels/cloth/CharacterPointData.h"
 #include "game/levels/cloth/CharacterPool.h"
 #include "game/levels/cloth/ClothRandomizer.h"
@@ -22,6 +23,7 @@ constexpr float k_CompletionDelay = 2.f;
 void ClothMatchingLevel::Serialize(engine::Archive& a) {
     Level::Serialize(a);
     a("m_IsUsedMan", m_IsUsedMan);
+    a("m_CounterIcon", m_CounterIcon);
 }
 
 void ClothMatchingLevel::setRefs() {
@@ -63,6 +65,8 @@ void ClothMatchingLevel::OnEnable() {
         handler->onCorrectOutfit.Add(this, &ClothMatchingLevel::onCorrectOutfit);
         m_Subscribed.emplace_back(handler);
     }
+    // The HUD counter and goal card read the level's count from the matching handlers' event.
+    if (MatchingReceiverHandlerBase::onAdded.HasSubscribers()) MatchingReceiverHandlerBase::onAdded.Invoke(m_CounterIcon, randomizer->TotatlOutfitAmount());
 }
 
 void ClothMatchingLevel::getCharacters() {
@@ -97,6 +101,7 @@ void ClothMatchingLevel::onCorrectOutfit() {
     if (isAllCorrect()) return;
     ++m_CorrectOutfits;
     SDK::SoundManagerBase::PlayConfigured(&AudioVariablesEditor::MatchSound);
+    if (MatchingReceiverHandlerBase::onUpdateAmount.HasSubscribers()) MatchingReceiverHandlerBase::onUpdateAmount.Invoke();
     if (!isAllCorrect()) return;
     onWin.Invoke();
     if (engine::ParticleSystem* vfx = m_WinVFX.Get()) vfx->Play();

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/Level.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ protected:
     bool isAllCorrect() const;
 
     bool m_IsUsedMan = false;
+    // The counter's icon: characters dressed alike out of all of them.
+    engine::ui::Sprite* m_CounterIcon = nullptr;
     engine::Handle<ClothRandomizer> m_ClothRandomizer;
     engine::Handle<engine::ParticleSystem> m_WinVFX;
     engine::Handle<CharacterPointData> m_CharacterPointData;
