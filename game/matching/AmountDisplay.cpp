@@ -1,8 +1,10 @@
 #include "game/matching/AmountDisplay.h"
 
+#include "engine/ui/RectTransform.h"
 #include "game/core/FindingChildExtension.h"
 #include "game/core/StringExtension.h"
 #include "game/matching/MatchingReceiverHandlerBase.h"
+#include "game/matching/TimerDisplay.h"
 
 namespace GameplayLogic::Matching {
 
@@ -21,6 +23,19 @@ void AmountDisplay::OnDisable() {
     LevelDisplayBase::OnDisable();
     MatchingReceiverHandlerBase::onAdded.Remove(this, &AmountDisplay::onShown);
     MatchingReceiverHandlerBase::onUpdateAmount.Remove(this, &AmountDisplay::onUpdated);
+}
+
+void AmountDisplay::show() {
+    LevelDisplayBase::show();
+    auto* rect = GetNode()->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    if (!m_HasBesideTimerX) {
+        m_BesideTimerX = rect->AnchoredPosition().x;
+        m_HasBesideTimerX = true;
+    }
+    const TimerDisplay* timer = GetNode()->Parent() ? GetNode()->Parent()->GetComponentInChildren<TimerDisplay>(true) : nullptr;
+    const bool timed = timer && timer->NeedToShow();
+    rect->SetAnchoredPosition({timed ? m_BesideTimerX : 0.f, rect->AnchoredPosition().y});
 }
 
 void AmountDisplay::onShown(engine::ui::Sprite* icon, int neededAMount) {

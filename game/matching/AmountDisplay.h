@@ -18,6 +18,10 @@ public:
     int CurrentAmount() const { return m_CurrentAmount; }
     int NeededAmount() const { return m_NeededAmount; }
 
+protected:
+    // Shown beside the timer when the level is timed, in the middle of the screen when it is not.
+    void show() override;
+
 private:
     void onShown(engine::ui::Sprite* icon, int neededAMount);
     void onUpdated();
@@ -26,6 +30,8 @@ private:
     engine::Handle<engine::ui::Image> m_IconDisplay;
     int m_CurrentAmount = 0;
     int m_NeededAmount = 0;
+    float m_BesideTimerX = 0.f;  // the authored x, read once
+    bool m_HasBesideTimerX = false;
 };
 
 }  // namespace GameplayLogic::Matching

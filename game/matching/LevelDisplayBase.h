@@ -18,7 +18,7 @@ public:
     bool NeedToShow() const { return m_NeedToShow; }
 
 protected:
-    void show();
+    virtual void show();
     void hide();
 
     engine::Handle<engine::Node> m_Visual;
