@@ -153,7 +153,8 @@ bool App::createPlatform() {
     m_platform = sdl;
     if (!sdl->HasGraphics()) {
         // The platform logged why; a run without the window asked for is not what was meant.
-        Log::Error("No window could be opened; use --headless to run without one");
+        Log::Error("No window could be opened ({0}); run offscreen with SDL_VIDEODRIVER=offscreen, or use --headless to run without one",
+                   sdl->FailureReason());
         return false;
     }
     return true;

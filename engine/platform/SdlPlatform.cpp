@@ -51,7 +51,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("SDL video could not start: {0}", SDL_GetError());
+        // The app reports it in one line with what to do; the reason rides along.
+        m_failure = std::string("SDL video could not start: ") + SDL_GetError();
         return;
     }
     m_ownsSdlVideo = true;
@@ -69,12 +70,12 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     glm::ivec2 size = glm::max(m_options.windowSize, glm::ivec2(1));
     m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!m_window) {
-        Log::Error("SDL window could not be created: {0}", SDL_GetError());
+        m_failure = std::string("SDL window could not be created: ") + SDL_GetError();
         return;
     }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
-        Log::Error("OpenGL ES 3.0 context could not be created: {0}", SDL_GetError());
+        m_failure = std::string("OpenGL ES 3.0 context could not be created: ") + SDL_GetError();
         return;
     }
     SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));

@@ -34,6 +34,8 @@ public:
     bool IsHeadless() const override { return false; }
     // False when the window or the GL context could not be made (the reason was logged).
     bool HasGraphics() const override { return m_context != nullptr; }
+    // Why the window or its GL context could not be made (empty when it was).
+    const std::string& FailureReason() const { return m_failure; }
     glm::ivec2 ScreenSize() const override;
     float Dpi() const override { return m_dpi; }
     ScreenRect SafeArea() const override;
@@ -63,6 +65,7 @@ private:
 
     SdlPlatformOptions m_options;
     SDL_Window* m_window = nullptr;
+    std::string m_failure;
     void* m_context = nullptr;
     _SDL_Haptic* m_haptic = nullptr;
     bool m_rumble = false;

@@ -339,7 +339,13 @@ TEST(AppBinary, AWindowThatCannotOpenIsOneClearErrorAndExitTwo) {
     // The dummy video driver has no GL, so the window can never be made.
     RunResult r = runGame({"--frames", "5", "--data-dir", dir.File("data")}, dir, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
     EXPECT_EQ(r.exitStatus, 2);
-    EXPECT_NE(r.err.find("[error] No window could be opened; use --headless to run without one"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[error] No window could be opened ("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("run offscreen with SDL_VIDEODRIVER=offscreen, or use --headless to run without one"), std::string::npos) << r.err;
+    // One line says it all: no other error or warning before it.
+    std::size_t problems = 0;
+    for (std::size_t at = r.err.find("[error]"); at != std::string::npos; at = r.err.find("[error]", at + 1)) ++problems;
+    for (std::size_t at = r.err.find("[warning]"); at != std::string::npos; at = r.err.find("[warning]", at + 1)) ++problems;
+    EXPECT_EQ(problems, 1u) << r.err;
 }
 
 TEST(AppBinary, CheckContentReportsProblemsByFileAndExitsNonZero) {

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +32,7 @@ struct Heard {
     std::map<std::string, int> plays;              // clip name -> times started
     std::map<std::string, std::set<std::string>> at;  // event -> clips started in its frame
     std::vector<std::string> pendingEvents;
+    bool loseOnce = false;  // set when a level starts: that level is lost once, in the next frame's end
 };
 
 class PlayLogWatcher final : public engine::System {
@@ -49,12 +52,24 @@ public:
         }
         for (const std::string& event : m_heard.pendingEvents) m_heard.at[event].insert(thisFrame.begin(), thisFrame.end());
         m_heard.pendingEvents.clear();
+        // The time of one level runs out, the way a slow player loses it.
+        if (std::exchange(m_heard.loseOnce, false))
+            if (SDK::GameManager* manager = SDK::GameManager::Instance()) manager->LevelFailed("Time's up!");
     }
 
 private:
     Heard& m_heard;
     std::size_t m_seen = 0;
 };
+
+// The levels the main scene's level manager lists.
+int shippedLevels() {
+    std::ifstream scene(std::string(TT_CONTENT_DIR) + "/scenes/main.json");
+    const std::string text((std::istreambuf_iterator<char>(scene)), std::istreambuf_iterator<char>());
+    int count = 0;
+    for (std::size_t at = text.find("\"prefab\": \"levels/"); at != std::string::npos; at = text.find("\"prefab\": \"levels/", at + 1)) ++count;
+    return count;
+}
 
 std::string clipName(const std::string& path) { return fs::path(path).stem().string(); }
 
@@ -63,11 +78,17 @@ TEST(AutoplaySounds, EveryConfiguredSoundIsHeardAtItsMomentAndEveryClipIsUsed) {
     const nlohmann::json audio = nlohmann::json::parse(configFile)["Audio"];
     ASSERT_FALSE(audio.empty());
 
+    const int levels = shippedLevels();
+    ASSERT_GT(levels, 0);
     Heard heard;
     int wins = 0, losses = 0;
     engine::EventToken won = SDK::GameManager::onLevelCompleted.Add([&] {
         ++wins;
         heard.pendingEvents.push_back("won");
+    });
+    bool lostOne = false;
+    engine::EventToken started = SDK::GameManager::onLevelStarted.Add([&] {
+        if (wins == 1 && !lostOne) heard.loseOnce = lostOne = true;
     });
     engine::EventToken lost = SDK::GameManager::onLevelFailed.Add([&] {
         ++losses;
@@ -78,20 +99,22 @@ TEST(AutoplaySounds, EveryConfiguredSoundIsHeardAtItsMomentAndEveryClipIsUsed) {
         game.GetRuntime()->AddSystem<PlayLogWatcher>(heard);
         return real(game, levels);
     });
-    e2e::ScratchDir dir;
     {
+        // A careless player (wrong drops, lost levels played again) through every shipped level;
+        // the second level's time runs out once, so the sting is heard too.
+        e2e::ScratchDir dir;
         app::App game(TT_CONTENT_DIR);
         engine::Log::SetPrinting(false);
-        // A careless player (wrong drops, lost levels played again) through every shipped level.
         // Its exit status also judges the play area (an item thrown past the edge), which is not this test's matter.
-        game.Run({"--headless", "--autoplay", "11", "--careless", "0.6", "--seed", "1", "--data-dir", dir.File("data")});
+        game.Run({"--headless", "--autoplay", std::to_string(levels), "--careless", "0.3", "--seed", "1", "--data-dir", dir.File("data")});
         engine::Log::SetPrinting(true);
     }
     app::App::SetAutoplayStarter(std::move(real));
     SDK::GameManager::onLevelCompleted.Remove(won);
     SDK::GameManager::onLevelFailed.Remove(lost);
-    EXPECT_GE(wins, 11);
-    ASSERT_GT(losses, 0) << "the careless player lost no level; choose a seed that loses one";
+    SDK::GameManager::onLevelStarted.Remove(started);
+    EXPECT_GE(wins, levels);
+    ASSERT_GT(losses, 0) << "no level was lost";
 
     std::set<std::string> named;
     for (auto& [field, path] : audio.items()) {

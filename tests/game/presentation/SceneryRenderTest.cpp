@@ -35,6 +35,50 @@ struct SceneryCase {
 const SceneryCase k_Kinds[] = {{"itembox", 1}, {"cartruck", 5}, {"cloth", 7}, {"clothlast", 9}, {"charactercar", 10}};
 const glm::ivec2 k_Shapes[] = {{540, 960}, {540, 1170}, {540, 1260}, {768, 1024}};  // 9:16, 9:19.5, 9:21, 3:4
 
+// The shipped main scene in a window of `shape`, at `level`, with play started and `frames` run.
+struct LevelOnScreen {
+    engine::PreferenceStore store;
+    engine::Runtime runtime;
+    engine::SdlPlatform* platform = nullptr;
+    engine::RenderSystem* render = nullptr;
+
+    bool Open(glm::ivec2 shape, int level, int frames) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::Log::SetPrinting(false);
+        engine::SdlPlatformOptions options;
+        options.windowSize = shape;
+        options.hidden = true;
+        platform = runtime.AddSystem<engine::SdlPlatform>(options);
+        if (!platform->HasGraphics()) return false;
+        runtime.AddSystem<engine::ui::UiEventSystem>();
+        engine::PhysicsWorld::Obtain();
+        engine::NavigationSystem::Obtain();
+        engine::AnimationSystem::Obtain();
+        runtime.AddSystem<engine::AudioSystem>(false);
+        runtime.AddSystem<engine::TweenManager>();
+        runtime.AddSystem<engine::ui::UiCanvasSystem>();
+        render = runtime.AddSystem<engine::RenderSystem>(platform);
+        runtime.AddSystem<engine::ParticleSimulator>();
+        engine::Random::Seed(7);
+        engine::Prefs::SetInt("LevelSaving", level);
+        engine::Assets::SetRoot(TT_CONTENT_DIR);
+        engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        runtime.RunFrames(40);
+        SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
+        SDK::GameManager::Instance()->StartLevel();
+        runtime.RunFrames(frames);
+        return true;
+    }
+    ~LevelOnScreen() {
+        runtime.ClearScene();
+        engine::Assets::SetRoot(".");
+    }
+};
+
+std::string fileName(const char* prefix, const SceneryCase& kind, glm::ivec2 shape) {
+    return std::string(prefix) + "-" + kind.kind + "-" + std::to_string(shape.x) + "x" + std::to_string(shape.y) + ".png";
+}
+
 // A level in play drawn offscreen with a clear colour no scenery uses: the screen's bottom rows and its
 // left and right edges must all show scenery, never the clear colour. With TT_SCREENS_OUT set, the
 // frames are written there as scenery-<kind>-<w>x<h>.png.
@@ -42,41 +86,14 @@ class SceneryRenderTest : public ::testing::TestWithParam<std::tuple<SceneryCase
 
 TEST_P(SceneryRenderTest, NoClearColourShowsAtTheBottomOrTheSides) {
     const auto [kind, shape] = GetParam();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Log::SetPrinting(false);
-    engine::PreferenceStore store;
-    engine::Runtime runtime;
-    engine::SdlPlatformOptions options;
-    options.windowSize = shape;
-    options.hidden = true;
-    auto* platform = runtime.AddSystem<engine::SdlPlatform>(options);
-    if (!platform->HasGraphics()) GTEST_SKIP() << "no GL context";
-    runtime.AddSystem<engine::ui::UiEventSystem>();
-    engine::PhysicsWorld::Obtain();
-    engine::NavigationSystem::Obtain();
-    engine::AnimationSystem::Obtain();
-    runtime.AddSystem<engine::AudioSystem>(false);
-    runtime.AddSystem<engine::TweenManager>();
-    runtime.AddSystem<engine::ui::UiCanvasSystem>();
-    auto* render = runtime.AddSystem<engine::RenderSystem>(platform);
-    runtime.AddSystem<engine::ParticleSimulator>();
-    engine::Random::Seed(7);
-    engine::Prefs::SetInt("LevelSaving", kind.level);
-    engine::Assets::SetRoot(TT_CONTENT_DIR);
-    engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
-    runtime.RunFrames(40);
-    SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
-    SDK::GameManager::Instance()->StartLevel();
-    runtime.RunFrames(90);
+    LevelOnScreen game;
+    if (!game.Open(shape, kind.level, 90)) GTEST_SKIP() << "no GL context";
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
-    const glm::vec4 clear{1.f, 0.f, 1.f, 1.f};  // magenta: no scenery is drawn in it
-    camera->m_BackgroundColor = clear;
-    runtime.RunFrames(1);
-    const engine::Image frame = render->ReadPixels();
-    if (const char* dir = std::getenv("TT_SCREENS_OUT"))
-        engine::RenderSystem::WritePng(frame, std::string(dir) + "/scenery-" + kind.kind + "-" + std::to_string(shape.x) + "x" +
-                                                  std::to_string(shape.y) + ".png");
+    camera->m_BackgroundColor = {1.f, 0.f, 1.f, 1.f};  // magenta: no scenery is drawn in it
+    game.runtime.RunFrames(1);
+    const engine::Image frame = game.render->ReadPixels();
+    if (const char* dir = std::getenv("TT_SCREENS_OUT")) engine::RenderSystem::WritePng(frame, std::string(dir) + "/" + fileName("scenery", kind, shape));
     auto isClear = [&](int x, int y) {
         const glm::u8vec4 c = frame.At(x, y);
         return c.r > 240 && c.g < 20 && c.b > 240;
@@ -94,9 +111,27 @@ TEST_P(SceneryRenderTest, NoClearColourShowsAtTheBottomOrTheSides) {
         for (int x : {0, 1, 2, frame.width - 3, frame.width - 2, frame.width - 1}) check(x, y);
     for (int x = 0; x < frame.width; ++x) check(x, 0);
     EXPECT_EQ(clearPixels, 0) << "clear colour shows, first at " << first;
-    runtime.ClearScene();
-    engine::Assets::SetRoot(".");
 }
+
+// The README's pictures of each kind in play at phone and tablet size, the goal card gone; only
+// with TT_SCREENS_OUT set, written there as play-<kind>-<w>x<h>.png.
+class SceneryScreenshots : public ::testing::TestWithParam<std::tuple<SceneryCase, glm::ivec2>> {};
+
+TEST_P(SceneryScreenshots, EachKindInPlay) {
+    const char* dir = std::getenv("TT_SCREENS_OUT");
+    if (!dir) GTEST_SKIP() << "pictures only when writing screenshots";
+    const auto [kind, shape] = GetParam();
+    LevelOnScreen game;
+    if (!game.Open(shape, kind.level, 200)) GTEST_SKIP() << "no GL context";
+    EXPECT_TRUE(engine::RenderSystem::WritePng(game.render->ReadPixels(), std::string(dir) + "/" + fileName("play", kind, shape)));
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAtReadmeSizes, SceneryScreenshots,
+                         ::testing::Combine(::testing::ValuesIn(k_Kinds), ::testing::Values(glm::ivec2{1080, 1920}, glm::ivec2{1536, 2048})),
+                         [](const ::testing::TestParamInfo<std::tuple<SceneryCase, glm::ivec2>>& info) {
+                             const glm::ivec2 shape = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).kind) + "_" + std::to_string(shape.x) + "x" + std::to_string(shape.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(KindsAndShapes, SceneryRenderTest, ::testing::Combine(::testing::ValuesIn(k_Kinds), ::testing::ValuesIn(k_Shapes)),
                          [](const ::testing::TestParamInfo<std::tuple<SceneryCase, glm::ivec2>>& info) {

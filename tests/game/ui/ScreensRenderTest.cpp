@@ -122,6 +122,15 @@ TEST_P(ScreensRenderTest, StartWinAndSettingsScreensDrawInsideTheScreen) {
     win->ButtonHandler()->ButtonNext()->Click();
     runtime.RunFrames(48);
     shot("win-flight");
+
+    // The next level lost: the failure popup.
+    runtime.RunFrames(150);
+    if (auto* next = PopupManager::Instance()->GetPopup<StartLogic::Popup_LevelStart>(); next && next->GetNode()->ActiveInHierarchy())
+        next->ButtonPlay()->Click();
+    runtime.RunFrames(30);
+    SDK::GameManager::Instance()->LevelFailed();
+    runtime.RunFrames(40);
+    shot("failed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRenderTest, ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}, glm::ivec2{1536, 2048}),
