@@ -4,6 +4,7 @@
 #include "game/core/ButtonExtension.h"
 #include "game/core/FindingChildExtension.h"
 #include "game/core/GameManager.h"
+#include "game/core/StringExtension.h"
 
 namespace SDK::Ui::StartLogic {
 
@@ -37,7 +38,11 @@ void Popup_LevelStart::Open() {
     }
     GetNode()->SetActive(true);
     setVisualState(1);
-    if (engine::ui::Button* play = m_ButtonPlay.Get()) play->SetInteractable(true);
+    if (engine::ui::Button* play = m_ButtonPlay.Get()) {
+        play->SetInteractable(true);
+        if (auto* label = play->GetNode()->GetComponentInChildren<engine::ui::Text>())
+            label->SetText(Extensions::StringExtension::Formatted(k_PlayLabelFormat, m_GameManager()->CurrentLevel()));
+    }
     if (LevelSlotHandler* strip = m_SlotHandler.Get()) strip->Init(m_StageDisplay.Get(), m_ScrollRect.Get());
     offerStageReward();
 }

@@ -15,6 +15,8 @@ namespace SDK::Ui::StartLogic {
 class Popup_LevelStart : public PopupBase {
     TT_TYPE(Popup_LevelStart)
 public:
+    // The play button's label names the level it starts.
+    static constexpr const char* k_PlayLabelFormat = "\uf04b  PLAY {0}";
     static constexpr float k_SkipDelay = 0.1f;
 
     // The base's references, then "ButtonPlay", "StageDisplay", the scroll view, the strip and
