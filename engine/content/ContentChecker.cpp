@@ -23,7 +23,13 @@ ContentReport ContentChecker::Run(AssetDatabase& db) {
 
     ContentReport found;
     found.SetLogging(false);
+    // Components may build prefabs while the trees are set up (pools in setRefs) and report into
+    // the database's own report; those files are then known as failed and load as null silently.
+    std::size_t databaseProblems = db.Report().Count();
     if (ec && files.empty()) found.Add(db.Root().generic_string(), "", "content folder not found");
+    // Every file is read once before any tree is built: authoring checks that build prefabs with
+    // a report of their own then find broken files already reported here, under their own name.
+    for (auto& file : files) db.Load(file, found);
     for (auto& file : files) {
         auto* prefab = dynamic_cast<Prefab*>(db.Load(file, found));
         if (!prefab) continue;
@@ -40,6 +46,11 @@ ContentReport ContentChecker::Run(AssetDatabase& db) {
         Asset* asset = db.Loaded()[i];
         found.SetLocation(asset->Path(), "");
         asset->CheckContent(found);
+    }
+
+    for (std::size_t i = databaseProblems; i < db.Report().Count(); ++i) {
+        const ContentProblem& p = db.Report().Problems()[i];
+        found.Add(p.file, p.jsonPath, p.message);
     }
 
     // Nested prefabs are built again by every file using them: each problem counts once.

@@ -196,3 +196,16 @@ TEST(ContentCheckE2e, ContentTheGameCannotPlayFailsTheCheck) {
         EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
     }
 }
+
+// A material only a pooled prefab uses is reported under its own file by the file-by-file pass,
+// not only by the play-through.
+TEST(ContentCheckE2e, AFileReachedOnlyThroughAPoolIsNamedItself) {
+    ScratchDir dir;
+    const fs::path copy = dir.File("content");
+    fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "prefabs/vehicles/materials/Tyre.json", std::ios::trunc) << "garbage{";
+    GameRun run = checkContent(copy.string(), dir);
+    EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("Content problem in prefabs/vehicles/materials/Tyre.json at /: malformed JSON"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("playing every level"), std::string::npos) << run.out;
+}
