@@ -197,28 +197,37 @@ async function main() {
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
   // Chromium refuses to run as root inside its sandbox.
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+  const launch = () => puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: flags, protocolTimeout: minutes(15) });
-  try {
-    const run = (name) => !only || only === name;
-    if (run('first-frame')) {
-      const context = await browser.createBrowserContext();
-      await firstFrame(browser, context, url);
-      await context.close();
+  const run = (name) => !only || only === name;
+  // The long autoplay runs in a browser of its own beside the touch checks, to keep CI short.
+  const guarded = async (what) => {
+    const browser = await launch();
+    try {
+      await what(browser);
+    } catch (e) {
+      check('the browser test ran to its end', false, e.message);
+    } finally {
+      await browser.close();
     }
-    if (run('play')) {
-      const context = await browser.createBrowserContext();
-      const progress = await playFirstLevel(browser, context, url);
-      await reloadKeepsProgress(context, url, progress);
-      await context.close();
-    }
-    if (run('autoplay')) await autoplayEveryLevel(browser, url);
-  } catch (e) {
-    check('the browser test ran to its end', false, e.message);
-  } finally {
-    await browser.close();
-    server.kill();
-  }
+  };
+  await Promise.all([
+    guarded(async (browser) => {
+      if (run('first-frame')) {
+        const context = await browser.createBrowserContext();
+        await firstFrame(browser, context, url);
+        await context.close();
+      }
+      if (run('play')) {
+        const context = await browser.createBrowserContext();
+        const progress = await playFirstLevel(browser, context, url);
+        await reloadKeepsProgress(context, url, progress);
+        await context.close();
+      }
+    }),
+    run('autoplay') ? guarded((browser) => autoplayEveryLevel(browser, url)) : Promise.resolve(),
+  ]);
+  server.kill();
   writeFileSync(join(outDir, 'report.json'), JSON.stringify(report, null, 2) + '\n');
   console.log(`browser: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
