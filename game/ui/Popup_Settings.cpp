@@ -1,16 +1,33 @@
 #include "game/ui/Popup_Settings.h"
 
 #include "engine/tween/NodeTweens.h"
+#include "game/core/ButtonExtension.h"
 #include "game/core/FindingChildExtension.h"
 
 namespace SDK::Ui::Settings {
 
+using Extensions::ButtonExtension;
 using Extensions::FindingChildExtension;
 
 void Popup_Settings::setRefs() {
     PopupBase::setRefs();
     m_Popup.Reset(FindingChildExtension::FindDeepChild<engine::ui::RectTransform>(GetNode(), "Popup"));
     m_ButtonBlock.Reset(FindingChildExtension::FindDeepChild<engine::Node>(GetNode(), "ButtonBlock"));
+    m_BackdropButton.Reset(FindingChildExtension::FindDeepChild<engine::ui::Button>(GetNode(), "ButtonBlock"));
+    m_CloseButton.Reset(FindingChildExtension::FindDeepChild<engine::ui::Button>(GetNode(), "ButtonClose"));
+}
+
+void Popup_Settings::Awake() {
+    ButtonExtension::Set(m_BackdropButton.Get(), this, &Popup_Settings::closeByTap);
+    ButtonExtension::Set(m_CloseButton.Get(), this, &Popup_Settings::closeByTap);
+}
+
+void Popup_Settings::closeByTap() {
+    // Only a panel that has finished opening closes; a tap during its animation is ignored, as
+    // the settings button ignores one.
+    engine::Node* block = m_ButtonBlock.Get();
+    if (block && !block->ActiveSelf()) return;
+    Close(false);
 }
 
 void Popup_Settings::Open() {

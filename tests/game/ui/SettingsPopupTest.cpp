@@ -90,6 +90,39 @@ TEST(SettingsButtonTest, StartingALevelClosesTheOpenPanelAndHidesTheButtonUntilT
     EXPECT_TRUE(w.button->Image()->RaycastTarget());
 }
 
+// The backdrop and the close button each close a fully open panel, and the settings button opens
+// it again afterwards; a tap during the opening animation does nothing.
+TEST(SettingsButtonTest, ABackdropTapOrTheCloseButtonClosesTheOpenPanel) {
+    SettingsWorld w;
+    for (bool backdrop : {true, false}) {
+        SCOPED_TRACE(backdrop ? "backdrop" : "close button");
+        auto tap = [&] {
+            engine::ui::Button* b = backdrop ? w.panel->BackdropButton() : w.panel->CloseButton();
+            ASSERT_NE(b, nullptr);
+            b->Click();
+        };
+        const int closedBefore = w.closed;
+        w.button->Button()->Click();
+        w.frames(3);
+        tap();
+        w.frames(25);
+        EXPECT_TRUE(ScreensWorld::open(w.panel));
+        EXPECT_EQ(w.closed, closedBefore);
+        tap();
+        w.frames(25);
+        EXPECT_EQ(w.closed, closedBefore + 1);
+        EXPECT_FALSE(ScreensWorld::open(w.panel));
+        EXPECT_TRUE(w.button->Button()->IsInteractable());
+    }
+    w.button->Button()->Click();
+    w.frames(25);
+    EXPECT_TRUE(ScreensWorld::open(w.panel));
+    // Centred on the screen, whatever its size.
+    const auto* body = w.panel->Body();
+    EXPECT_EQ(body->AnchorMin(), glm::vec2(0.5f));
+    EXPECT_EQ(body->AnchoredPosition(), glm::vec2(0.f));
+}
+
 template <class Item, class R>
 void checkSwitch(const char* key, R recordOf) {
     SettingsWorld w;
