@@ -20,9 +20,9 @@ using namespace GameplayLogic::Matching::CharacterCarMatching;
 using tt_test::CharacterCarSceneWorld;
 
 TEST(CharacterCarLevelPlayTest, TheShippedLevelIsWonByDroppingWalkersIntoTheirCars) {
-    CharacterCarSceneWorld w(10);
+    CharacterCarSceneWorld w(9);
     ASSERT_NE(w.CurrentLevel()->GetNode()->GetComponentInChildren<SimpleCharacterHandler>(), nullptr)
-        << "level 10 of the game is a character-car level";
+        << "level 9 of the game is a character-car level";
     w.Start();
     ASSERT_EQ(w.Characters().size(), 6u);
     ASSERT_EQ(w.Cars().size(), 2u);
@@ -69,7 +69,7 @@ TEST(CharacterCarLevelPlayTest, TheShippedLevelIsWonByDroppingWalkersIntoTheirCa
 }
 
 TEST(CharacterCarLevelPlayTest, TheDateCarLevelFileIsWonCoupleByCouple) {
-    CharacterCarSceneWorld w(11, "levels/character_car/CharacterCarLevel02.json");
+    CharacterCarSceneWorld w(10, "levels/character_car/CharacterCarLevel02.json");
     ASSERT_NE(w.CurrentLevel(), nullptr);
     ASSERT_EQ(w.CurrentLevel()->GetNode()->Name(), "Character Car 2");
     w.Start();

@@ -53,7 +53,7 @@ void ExpectFresh(CharacterCarSceneWorld& w, const std::set<CharacterBase*>& sat)
 }
 
 TEST(CharacterPoolResetTest, ACharacterThatSatInTheLastLevelStandsFreshInTheNext) {
-    CharacterCarSceneWorld w(10);
+    CharacterCarSceneWorld w(9);
     w.Start();
     std::set<CharacterBase*> sat = SeatTwo(w);
     ASSERT_EQ(sat.size(), 2u);
@@ -72,7 +72,7 @@ TEST(CharacterPoolResetTest, ACharacterThatSatInTheLastLevelStandsFreshInTheNext
 }
 
 TEST(CharacterPoolResetTest, ACharacterSeatedBeforeAReplayStandsFreshInTheReplay) {
-    CharacterCarSceneWorld w(10);
+    CharacterCarSceneWorld w(9);
     w.Start();
     const std::set<CharacterBase*> sat = SeatTwo(w);
     ASSERT_EQ(sat.size(), 2u);

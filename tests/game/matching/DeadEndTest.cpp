@@ -112,7 +112,7 @@ TEST(DeadEnd, ParkedCarBlownOffATruckIsReplacedAndTheLevelIsStillWon) {
     EXPECT_EQ(world.failed, 0);
 }
 
-// The shipped character-car levels (10: two cars of three seats, 11: three date cars), with one
+// The shipped character-car levels (9: two cars of three seats, 10: three date cars), with one
 // colour split over two cars: neither car can ever be filled, so the level ends.
 struct CharacterCarSceneWorld : tt_test::MainSceneWorld {
     explicit CharacterCarSceneWorld(int levelNumber) : MainSceneWorld(77, true) {
@@ -160,6 +160,6 @@ TEST_P(CharacterCarSplit, OneColourInTwoCarsEndsTheLevel) {
     ExpectLostBecause(MatchingReceiverHandlerBase::k_NoMovesReason);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, CharacterCarSplit, ::testing::Values(10, 11));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, CharacterCarSplit, ::testing::Values(9, 10));
 
 }  // namespace

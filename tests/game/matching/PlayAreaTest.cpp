@@ -30,7 +30,7 @@ struct Level {
     const char* name;
     int number;
 };
-const Level k_Levels[] = {{"itemBox", 2}, {"carTruck", 5}, {"characterCar", 10}};
+const Level k_Levels[] = {{"itemBox", 2}, {"carTruck", 5}, {"characterCar", 9}};
 
 // Where the finger lets go, as a share of the screen (values beyond 0..1 are outside the window).
 struct Edge {
