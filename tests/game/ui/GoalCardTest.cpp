@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GoalCardTest,
                          ::testing::Values(GoalCase{"itembox", 1, "Fill 1 box", "0/1"}, GoalCase{"itembox4", 4, "Fill 5 boxes", "0/5"},
                                            GoalCase{"cartruck", 5, "Load 2 trucks", "0/2"},
                                            GoalCase{"cloth", 7, "Dress everyone alike", "0/2"},
-                                           GoalCase{"clothlast", 9, "Dress everyone alike", "0/3"},
-                                           GoalCase{"charactercar", 10, "Seat everyone in 2 cars", "0/2"}),
+                                           GoalCase{"clothlast", 13, "Dress everyone alike", "0/3"},
+                                           GoalCase{"charactercar", 9, "Seat everyone in 2 cars", "0/2"}),
                          [](const ::testing::TestParamInfo<GoalCase>& info) { return std::string(info.param.kind); });
 
 }  // namespace
