@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
@@ -59,12 +60,13 @@ struct OffscreenGame {
     engine::SdlPlatform* platform = nullptr;
     engine::RenderSystem* render = nullptr;
 
-    // False when this machine cannot draw (no GL context).
-    bool Open() {
+    // False when this machine cannot draw (no GL context). `extraLevel`, when given, is added
+    // as the last level and made the current one.
+    bool Open(glm::ivec2 window = {540, 960}, const char* extraLevel = nullptr) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine::Log::SetPrinting(false);
         engine::SdlPlatformOptions options;
-        options.windowSize = {540, 960};
+        options.windowSize = window;
         options.hidden = true;
         platform = runtime.AddSystem<engine::SdlPlatform>(options);
         if (!platform->HasGraphics()) return false;
@@ -79,6 +81,11 @@ struct OffscreenGame {
         runtime.AddSystem<engine::ParticleSimulator>();
         engine::Assets::SetRoot(TT_CONTENT_DIR);
         engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        if (LevelManager* levels = extraLevel ? LevelManager::Instance() : nullptr) {
+            engine::SceneLoader::Instantiate(extraLevel, runtime.GetScene(), levels->GetNode());
+            levels->setRefs();
+            engine::Prefs::SetInt("LevelSaving", static_cast<int>(levels->Levels().size()));
+        }
         runtime.RunFrames(40);
         return true;
     }
@@ -182,5 +189,47 @@ TEST(TutorialRenderTest, TheRecordingHandIsDrawnAtThePointerWhileShown) {
     game.runtime.RunFrames(2);
     EXPECT_EQ(tally(game.render->ReadPixels(), pointer - glm::vec2(0.f, 40.f), 25).dark, hidden.dark);
 }
+
+class LevelTutorialRenderTest : public ::testing::TestWithParam<const char*> {};
+
+// The first level of a kind at phone size once its hand shows: the hand is drawn over the
+// level, white with its dark outline, at the entity it presses. With TT_SCREENS_OUT set the
+// frame is written there as screen-tutorial-<level>-1080x1920.png.
+TEST_P(LevelTutorialRenderTest, TheHandIsDrawnAtTheFirstMove) {
+    if (!engine::ui::Font::Icons()) GTEST_SKIP() << "no icon font";
+    OffscreenGame game;
+    std::string file = GetParam();
+    if (!game.Open({1080, 1920}, ("levels/" + file + ".json").c_str())) GTEST_SKIP() << "no GL context";
+    Level* level = LevelManager::Instance()->CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    auto* tutorial = level->GetNode()->GetComponentInChildren<SimpleLevelTutorial>(true);
+    ASSERT_NE(tutorial, nullptr);
+    TutorialHand* hand = tutorial->Hand();
+    ASSERT_NE(hand, nullptr);
+
+    SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
+    SDK::GameManager::Instance()->StartLevel();
+    for (int frame = 0; frame < 600 && !hand->IsPlaying(); ++frame) game.runtime.Step();
+    ASSERT_TRUE(hand->IsPlaying());
+    game.runtime.RunFrames(20);  // pressing, the start screen gone
+
+    engine::Image shown = game.render->ReadPixels();
+    if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
+        const std::string name = file.substr(file.rfind('/') + 1);
+        EXPECT_TRUE(engine::RenderSystem::WritePng(shown, std::string(dir) + "/screen-tutorial-" + name + "-1080x1920.png"));
+    }
+    // Below the fingertip is the finger, drawn white inside a dark outline.
+    const glm::vec2 tip = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(hand->GetNode()->Position()));
+    const Tally finger = tally(shown, tip - glm::vec2(0.f, 60.f), 40);
+    EXPECT_GT(finger.white, 200) << "the hand's white fill";
+    EXPECT_GT(finger.dark, 40) << "the hand's dark outline";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLevelOfEachKind, LevelTutorialRenderTest,
+                         ::testing::Values("car_truck/CarTruckLevel01", "character_car/CharacterCarLevel01"),
+                         [](const auto& info) {
+                             const std::string name = info.param;
+                             return name.substr(name.rfind('/') + 1);
+                         });
 
 }  // namespace
