@@ -16,6 +16,7 @@ void GoalCard::Goal::Serialize(engine::Archive& a) {
     a("Icon", Icon);
     a("Text", Text);
     a("TextOne", TextOne);
+    a("Progress", Progress);
 }
 
 void GoalCard::Serialize(engine::Archive& a) {
@@ -59,12 +60,19 @@ std::string GoalCard::ShownText() const {
 
 void GoalCard::onCounted(engine::ui::Sprite* icon, int amount) {
     m_PendingText.clear();
+    m_ProgressFormat.clear();
     for (const Goal& goal : m_Goals) {
         if (goal.Icon != icon) continue;
+        m_ProgressFormat = goal.Progress;
         const std::string& format = amount == 1 && !goal.TextOne.empty() ? goal.TextOne : goal.Text;
         m_PendingText = Extensions::StringExtension::Formatted(format, amount);
         return;
     }
+}
+
+std::string GoalCard::ProgressText(int done, int needed) const {
+    if (m_ProgressFormat.empty() || needed <= 0) return std::string();
+    return Extensions::StringExtension::Formatted(m_ProgressFormat, done, needed);
 }
 
 void GoalCard::onStarted() {

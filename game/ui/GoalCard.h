@@ -20,6 +20,7 @@ public:
         engine::ui::Sprite* Icon = nullptr;
         std::string Text;     // "{0}" is the number the level counts
         std::string TextOne;  // the same for exactly one ("Fill 1 box"); empty: Text
+        std::string Progress;  // how far play got: "{0}/{1} boxes"; empty: no progress line
         void Serialize(engine::Archive& a);
     };
 
@@ -36,6 +37,8 @@ public:
     std::string ShownText() const;
     // The goal the current level would show, empty when its counter has no goal of its own.
     const std::string& PendingText() const { return m_PendingText; }
+    // The current level's progress line for `done` of `needed`, empty when its goal has none.
+    std::string ProgressText(int done, int needed) const;
 
 private:
     void onCounted(engine::ui::Sprite* icon, int amount);
@@ -46,6 +49,7 @@ private:
     engine::Handle<engine::Node> m_Visual;
     engine::Handle<engine::ui::Text> m_Text;
     std::string m_PendingText;
+    std::string m_ProgressFormat;
     engine::TweenHandle m_HideCall;
 };
 

@@ -240,6 +240,9 @@ TEST(ItemBoxLevelPlayTest, TheTimedLevelIsLostWhenItsTimeRunsOut) {
     ASSERT_NE(fail->Reason(), nullptr);
     EXPECT_EQ(fail->Reason()->GetText(), "Time's up!") << "the popup says why";
     EXPECT_TRUE(fail->Reason()->GetNode()->ActiveInHierarchy());
+    ASSERT_NE(fail->Progress(), nullptr);
+    EXPECT_EQ(fail->Progress()->GetText(), "0/5 boxes") << "and how far play got";
+    EXPECT_TRUE(fail->Progress()->GetNode()->ActiveInHierarchy());
 }
 
 // A level reset before anyone pressed play: its items and its box were never shown, yet their

@@ -65,6 +65,8 @@ TEST(DeadEnd, ThirdCarOfAColourOnTheSecondTruckEndsTheLevel) {
     EXPECT_EQ(world.failed, 1) << "lost within a second of becoming unwinnable";
     EXPECT_EQ(world.completed, 0);
     ExpectLostBecause(MatchingReceiverHandlerBase::k_NoMovesReason);
+    ASSERT_NE(FailPopup()->Progress(), nullptr);
+    EXPECT_EQ(FailPopup()->Progress()->GetText(), "1/2 trucks") << "the first truck left full";
     world.Seconds(3.f);
     EXPECT_EQ(world.failed, 1) << "one loss only";
 }
