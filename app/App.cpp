@@ -12,7 +12,6 @@
 
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Assets.h"
 #include "engine/content/ContentChecker.h"
@@ -20,19 +19,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/nav/NavigationSystem.h"
-#include "engine/particles/ParticleSimulator.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
-#include "engine/prefs/PreferenceCommitter.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UiCanvasSystem.h"
-#include "engine/ui/UiEventSystem.h"
+#include "game/core/GameSystems.h"
 
 namespace app {
 
@@ -161,20 +153,12 @@ bool App::createPlatform() {
 }
 
 void App::addEngineSystems() {
-    // Registration order is the order of each frame stage's hooks; the renderer draws last.
     // Every system is made here, before the first frame, so none joins the list mid-frame.
-    m_runtime->AddSystem<engine::ui::UiEventSystem>();
-    engine::PhysicsWorld::Obtain();
-    engine::NavigationSystem::Obtain();
-    engine::AnimationSystem::Obtain();
-    m_runtime->AddSystem<engine::AudioSystem>(!m_options.headless);
-    m_runtime->AddSystem<engine::TweenManager>();
-    // The canvases and the particles hand their geometry to the renderer themselves.
-    m_runtime->AddSystem<engine::ui::UiCanvasSystem>();
-    m_runtime->AddSystem<engine::RenderSystem>(m_platform);
-    m_runtime->AddSystem<engine::ParticleSimulator>();
-    // Last: a frame's preference writes are handed to the disk once everything else has run.
-    m_runtime->AddSystem<engine::PreferenceCommitter>();
+    SDK::GameSystems::Options systems;
+    systems.audioOutput = !m_options.headless;
+    systems.renderTo = m_platform;
+    systems.commitPreferences = true;
+    SDK::GameSystems::Add(*m_runtime, systems);
 }
 
 void App::openPreferences() {

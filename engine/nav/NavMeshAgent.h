@@ -81,9 +81,9 @@ private:
     std::uint32_t m_lastWrittenVersion = 0;
     bool m_pendingWarp = false;
     glm::vec3 m_warpTarget{0.f};
-    // Without Detour: the straight walk's velocity and whether it is under way.
+    // Without Detour: the straight walk's velocity and whether it is under way (unread with Detour).
     glm::vec3 m_velocity{0.f};
-    bool m_moving = false;
+    [[maybe_unused]] bool m_moving = false;
 };
 
 }  // namespace engine

@@ -3,20 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Random.h"
-#include "engine/nav/NavigationSystem.h"
-#include "engine/particles/ParticleSimulator.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiCanvasSystem.h"
-#include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSystems.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "tests/game/core/CoreTestWorld.h"
@@ -83,16 +76,7 @@ protected:
     // The systems in the game's order, then the seed; `walkers` adds navigation and animation
     // for levels whose characters walk.
     explicit MainSceneWorld(std::uint64_t seed, bool walkers = false) {
-        runtime.AddSystem<engine::ui::UiEventSystem>();
-        engine::PhysicsWorld::Obtain();
-        if (walkers) {
-            engine::NavigationSystem::Obtain();
-            engine::AnimationSystem::Obtain();
-        }
-        runtime.AddSystem<engine::AudioSystem>(false);
-        runtime.AddSystem<engine::TweenManager>();
-        runtime.AddSystem<engine::ui::UiCanvasSystem>();
-        engine::ParticleSimulator::Obtain();
+        SDK::GameSystems::Add(runtime, {.walkers = walkers});
         engine::Random::Seed(seed);
     }
 

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSystems.h"
 #include "game/input/InputHandler.h"
 #include "game/input/InputManager.h"
 #include "game/input/JoystickUI.h"
@@ -23,10 +21,7 @@ using namespace SDK::InputLogic;
 // The shipped main scene, headless: the input path is wired as the game plays it.
 TEST(MainSceneInputTest, TheInputSurfaceLiesBeneathEverythingAndPressesReachTheInputManager) {
     tt_test::CoreTestWorld w;
-    w.runtime.AddSystem<engine::ui::UiEventSystem>();
-    engine::PhysicsWorld::Obtain();
-    w.runtime.AddSystem<engine::AudioSystem>(false);
-    w.runtime.AddSystem<engine::TweenManager>();
+    SDK::GameSystems::Add(w.runtime, {.walkers = false, .canvases = false, .particles = false});
     engine::Assets::SetRoot(TT_CONTENT_DIR);
     engine::ContentReport report;
     auto roots = engine::SceneLoader::LoadScene("scenes/main.json", w.Scene(), report);

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/UiCanvasSystem.h"
-#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameSystems.h"
 #include "game/presentation/CreativeHand.h"
 #include "game/presentation/ShortcutAction.h"
 #include "tests/game/core/CoreTestWorld.h"
@@ -142,11 +139,7 @@ TEST(CreativeHandTest, AReleaseAfterHidingLeavesItShrunkUntilVResetsIt) {
 // The shipped scene: the hand lies on top of the main canvas, hidden, takes no presses, and S shows it.
 TEST(CreativeHandTest, TheMainSceneCarriesTheHandHiddenOnTopOfTheMainCanvas) {
     tt_test::CoreTestWorld world;
-    world.runtime.AddSystem<engine::ui::UiEventSystem>();
-    engine::PhysicsWorld::Obtain();
-    world.runtime.AddSystem<engine::AudioSystem>(false);
-    world.runtime.AddSystem<engine::TweenManager>();
-    world.runtime.AddSystem<engine::ui::UiCanvasSystem>();
+    SDK::GameSystems::Add(world.runtime, {.walkers = false, .particles = false});
     engine::Assets::SetRoot(TT_CONTENT_DIR);
     engine::ContentReport report;
     engine::SceneLoader::LoadScene("scenes/main.json", world.Scene(), report);

@@ -3,24 +3,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Runtime.h"
-#include "engine/nav/NavigationSystem.h"
-#include "engine/particles/ParticleSimulator.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/UiCanvasSystem.h"
-#include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSystems.h"
 #include "game/core/LevelManager.h"
 #include "game/presentation/SimpleLevelTutorial.h"
 #include "game/presentation/SpriteBillboard.h"
@@ -70,15 +63,8 @@ struct OffscreenGame {
         options.hidden = true;
         platform = runtime.AddSystem<engine::SdlPlatform>(options);
         if (!platform->HasGraphics()) return false;
-        runtime.AddSystem<engine::ui::UiEventSystem>();
-        engine::PhysicsWorld::Obtain();
-        engine::NavigationSystem::Obtain();
-        engine::AnimationSystem::Obtain();
-        runtime.AddSystem<engine::AudioSystem>(false);
-        runtime.AddSystem<engine::TweenManager>();
-        runtime.AddSystem<engine::ui::UiCanvasSystem>();
-        render = runtime.AddSystem<engine::RenderSystem>(platform);
-        runtime.AddSystem<engine::ParticleSimulator>();
+        SDK::GameSystems::Add(runtime, {.renderTo = platform});
+        render = runtime.Get<engine::RenderSystem>();
         engine::Assets::SetRoot(TT_CONTENT_DIR);
         engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
         if (LevelManager* levels = extraLevel ? LevelManager::Instance() : nullptr) {

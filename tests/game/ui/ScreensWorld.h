@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UiCanvasSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSystems.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "tests/game/core/CoreTestWorld.h"
@@ -19,8 +17,8 @@ namespace tt_test {
 // The shipped main scene loaded headless at a chosen stored level, run until the start screen is up.
 struct ScreensWorld : CoreTestWorld {
     explicit ScreensWorld(int storedLevel = 1, bool firstOpeningAfterCompletion = false) {
-        runtime.AddSystem<engine::AudioSystem>(false);
-        runtime.AddSystem<engine::TweenManager>();
+        // Only sound and tweens: the screens are read, never pressed nor drawn here.
+        SDK::GameSystems::Add(runtime, {.uiEvents = false, .physics = false, .walkers = false, .canvases = false, .particles = false});
         engine::Prefs::SetInt("LevelSaving", storedLevel);
         if (firstOpeningAfterCompletion) engine::Prefs::SetInt("FirstOpeningAfterCompletion", 1);
         engine::Assets::SetRoot(TT_CONTENT_DIR);
