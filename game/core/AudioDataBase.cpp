@@ -5,7 +5,7 @@
 namespace SDK::Savings {
 
 bool AudioDataBase::IsOn() const {
-    if (!engine::Prefs::HasKey(m_SavingName)) return true;
+    if (!engine::Prefs::HasKey(m_SavingName)) return m_DefaultOn;
     // Only exactly 1 is on: any other stored number reads as off.
     return engine::Prefs::GetInt(m_SavingName, 1) == 1;
 }

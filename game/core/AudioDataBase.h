@@ -5,10 +5,11 @@
 
 namespace SDK::Savings {
 
-// One on/off setting kept under its own preference key; absent reads as on.
+// One on/off setting kept under its own preference key; absent reads as its default (on unless told).
 class AudioDataBase {
 public:
-    explicit AudioDataBase(std::string savingName) : m_SavingName(std::move(savingName)) {}
+    explicit AudioDataBase(std::string savingName, bool defaultOn = true)
+        : m_SavingName(std::move(savingName)), m_DefaultOn(defaultOn) {}
     virtual ~AudioDataBase() = default;
 
     // Raised after every write, also when the value did not change.
@@ -20,6 +21,7 @@ public:
 
 private:
     std::string m_SavingName;
+    bool m_DefaultOn = true;
 };
 
 }  // namespace SDK::Savings

@@ -15,6 +15,8 @@ class StorageManager;
 class StorageManagerBase : public Patterns::Singleton<StorageManager> {
 public:
     AudioDataBase& Vibration() { return m_Vibration; }
+    // Shape symbols on everything matched by colour, for players who cannot tell the colours apart.
+    AudioDataBase& ColourSymbols() { return m_ColourSymbols; }
     AudioData& Sound() { return m_Sound; }
     AudioData& Music() { return m_Music; }
 
@@ -32,6 +34,7 @@ public:
 
 private:
     AudioDataBase m_Vibration{"Vibration"};
+    AudioDataBase m_ColourSymbols{"ColourSymbols", false};
     AudioData m_Sound{"Sound", 0.5f};
     AudioData m_Music{"Music", 0.5f};
 };

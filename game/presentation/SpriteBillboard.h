@@ -38,6 +38,14 @@ public:
     // Width in world units at the node's current scale.
     float WorldSize() const;
     void SetSprite(engine::ui::Sprite* sprite);
+    engine::ui::Sprite* GetSprite() const { return m_Sprite; }
+    // Look set from code before the sprite (the next SetSprite draws with it).
+    void SetLook(float size, bool fillInside, glm::vec4 outline, glm::vec4 fill) {
+        m_Size = size;
+        m_FillInside = fillInside;
+        m_OutlineColor = outline;
+        m_FillColor = fill;
+    }
 
     // The picture centred on a square of its larger side, as billboards are square.
     static engine::Image SquarePadded(const engine::Image& source);
