@@ -31,10 +31,14 @@ public:
     static engine::Node* SymbolNode(const engine::Node* owner);
 
 private:
-    void paint(engine::Node* owner, const engine::Asset* kind, bool on);
+    // Returns the symbol node when one is shown.
+    engine::Node* paint(engine::Node* owner, const engine::Asset* kind, bool on, float size);
+    // A worn piece's symbol sits on the piece, on the side facing the camera.
+    void placeOnPiece(engine::Node* symbol, const engine::Node* piece) const;
 
     float m_Height = 1.6f;      // world units above the entity's origin
     float m_Size = 0.7f;        // world width of the symbol
+    float m_PieceSize = 0.3f;   // world width of the symbol on a worn piece of clothing
     int m_ScanInterval = 6;     // frames between scans for entities spawned since
     glm::vec4 m_OutlineColor{0.17f, 0.18f, 0.23f, 1.f};
     glm::vec4 m_FillColor{1.f};

@@ -3,11 +3,15 @@
 #include "engine/content/Archive.h"
 #include "engine/content/ContentReport.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Sprite.h"
 #include "game/levels/cloth/ClothEntityConfig.h"
 
 namespace GameplayLogic::Matching::ClothMatching {
 
-void OutfitConfig::Serialize(engine::Archive& a) { a("m_Clothes", m_Clothes); }
+void OutfitConfig::Serialize(engine::Archive& a) {
+    a("m_Clothes", m_Clothes);
+    a("Symbol", m_Symbol);
+}
 
 void OutfitConfig::CheckContent(engine::ContentReport& report) const {
     for (const ClothEntityConfig* piece : m_Clothes) {
