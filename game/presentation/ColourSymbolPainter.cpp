@@ -115,7 +115,8 @@ void ColourSymbolPainter::placeOnPiece(engine::Node* symbol, const engine::Node*
     const float distance = glm::length(toCamera);
     if (distance <= 0.f) return;
     // Just outside the piece towards the eye, so the piece does not hide it.
-    const float reach = glm::length(bounds.max - bounds.min) * 0.5f;
+    const glm::vec3 extent = bounds.max - bounds.min;
+    const float reach = 0.5f * std::min(extent.x, extent.z) + 0.05f;
     const glm::vec3 at = centre + toCamera / distance * reach;
     if (glm::length(symbol->Position() - at) > 0.01f) symbol->SetPosition(at);
 }
