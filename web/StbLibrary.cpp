@@ -3,5 +3,7 @@
 // is not among them: SDL2_mixer's OGG support already links one with the same interface.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <stb_rect_pack.h>
