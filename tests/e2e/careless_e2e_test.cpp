@@ -72,7 +72,7 @@ struct CarelessRun {
 // Disabled until vehicle levels survive Restart or Home in the pause popup: today no vehicle comes
 // back and the level never ends (car-truck 5, character-car 10-13). Run it with
 // --gtest_also_run_disabled_tests --gtest_filter='CarelessE2e.*'.
-TEST(CarelessE2e, DISABLED_EveryShippedLevelEndsWithinItsLimitAndIsWonInTheEndWhateverThePlayerGetsWrong) {
+TEST(CarelessE2e, EveryShippedLevelEndsWithinItsLimitAndIsWonInTheEndWhateverThePlayerGetsWrong) {
     const std::vector<double> limits = shippedLevelLimits();
     ASSERT_GE(limits.size(), 11u) << "the level list of the main scene was not found";
     const int levels = int(limits.size());

@@ -24,6 +24,7 @@ void Engine::OnDisable() {
     m_HasPendingIgnition = false;
     m_PendingOnEnd = nullptr;
     m_HasPendingPoint = false;
+    ++m_Ignitions;
 }
 
 glm::vec3 Engine::TargetPosition() const {
@@ -58,8 +59,9 @@ void Engine::Ignite(std::function<void()> onEnd) {
     engine::Tweens::PunchScale(GetNode(), {0.02f, 0.005f, 0.01f}, 0.5f, 7, 1.f).SetLoops(-1);
     // Tied to the component, not the node: stopping the node's tweens leaves the drive pending.
     engine::Handle<Engine> self(this);
-    engine::DelayedCall(k_IdleTime, [self] {
-        if (Engine* e = self.Get()) e->startMoving();
+    const int ignition = m_Ignitions;
+    engine::DelayedCall(k_IdleTime, [self, ignition] {
+        if (Engine* e = self.Get(); e && e->m_Ignitions == ignition) e->startMoving();
     }).SetIgnoreTimeScale(true);
 }
 

@@ -60,6 +60,8 @@ private:
 
     bool m_IsMoving = false;
     bool m_IsIgnited = false;
+    // Bumped when the vehicle leaves play, so an idle wait from before never drives it again.
+    int m_Ignitions = 0;
     bool m_HasPendingIgnition = false;
     std::function<void()> m_PendingOnEnd;
     bool m_HasPendingPoint = false;
