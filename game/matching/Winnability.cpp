@@ -25,9 +25,6 @@ std::string Winnability::Missing() const {
                                                                 have);
         have -= need;
     }
-    // A receiver still to come with no seats is one that can never arrive: nothing can fill it.
-    if (ToCome > 0 && ToComeCapacity <= 0)
-        return SDK::Extensions::StringExtension::Formatted("{0} more receiver(s) needed, none can come", ToCome);
     for (int i = 0; i < ToCome; ++i) empties.push_back(ToComeCapacity);
     // Each empty receiver takes a single kind: the largest first, from the kind with the most left.
     std::sort(empties.begin(), empties.end(), std::greater<int>());

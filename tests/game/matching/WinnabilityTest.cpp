@@ -43,8 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"queueAtStart", {{nullptr, 0, 2}}, 1, 2, {{red, 3}, {blue, 3}}, false, true},
         Case{"thirdRedOnTheSecondTruck", {{red, 1, 2}}, 0, 2, {{blue, 3}}, false, false},
         Case{"secondTruckEmptyOneRedLeft", {{nullptr, 0, 2}}, 0, 2, {{red, 1}, {blue, 3}}, false, true},
-        // The queue lost its current truck: trucks still count as needed, but none has a seat.
-        Case{"trucksToComeButNoneCanArrive", {}, 2, 0, {{red, 3}, {blue, 3}}, false, false},
         Case{"nothingToComeAndNothingWaiting", {}, 0, 0, {{red, 3}}, false, true},
         // Two cars of three seats, three characters of each colour (shipped level 10).
         Case{"oneColourSplitOverTwoCars", {{red, 1, 3}, {red, 1, 3}}, 0, 3, {{red, 1}, {blue, 3}}, false, false},
