@@ -92,7 +92,7 @@ TEST(CharacterPoolResetTest, ACharacterSeatedBeforeAReplayStandsFreshInTheReplay
 
 // A level left while a wrong passenger waits to be blown out, or flies home, is played to its end
 // on the next try: every character comes back on stage free to be picked up.
-// Disabled: it passes in a long-lived build tree but fails in a fresh clone (the replay's first
+// Disabled: it passes or fails with the checkout's path (the replay's first
 // drop does not seat); kept here until that difference is found.
 TEST(CharacterPoolResetTest, DISABLED_ALevelLeftWhileAPassengerIsThrownOutIsPlayedToItsEndNextTime) {
     for (int wait : {10, 75}) {  // frames after the wrong drop: still seated, then flying home
