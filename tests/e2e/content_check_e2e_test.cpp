@@ -19,8 +19,9 @@ using e2e::GameRun;
 using e2e::ScratchDir;
 using nlohmann::json;
 
+// The check plays every shipped level, which takes minutes under the sanitizers on a small machine.
 GameRun checkContent(const std::string& contentDir, const ScratchDir& dir) {
-    return GameProcess::Run({"--check-content", "--content", contentDir}, dir.Path());
+    return GameProcess::Run({"--check-content", "--content", contentDir}, dir.Path(), {}, 400.0);
 }
 
 std::string lastLine(const std::string& text) {
