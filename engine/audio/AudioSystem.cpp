@@ -145,11 +145,11 @@ std::shared_ptr<const SoundMixer::Samples> AudioSystem::soundFor(const AudioClip
             sound = toDeviceFormat(pcm, frames * channels * static_cast<int>(sizeof(short)), AUDIO_S16SYS, channels, frequency, m_deviceRate);
         std::free(pcm);
     } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wavFormat{};
         Uint8* pcm = nullptr;
         Uint32 length = 0;
-        if (SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &length))
-            sound = toDeviceFormat(pcm, static_cast<int>(length), spec.format, spec.channels, spec.freq, m_deviceRate);
+        if (SDL_LoadWAV_RW(rw, 1, &wavFormat, &pcm, &length))
+            sound = toDeviceFormat(pcm, static_cast<int>(length), wavFormat.format, wavFormat.channels, wavFormat.freq, m_deviceRate);
         SDL_FreeWAV(pcm);
     }
     // A clip that fails to decode is reported once and then stays silent.
