@@ -218,7 +218,7 @@ TEST(AnimationClipTest, TracksInterpolateLinearlyByChildPath) {
 TEST(AnimatorContentTest, ControllerAndClipsLoadFromJson) {
     Runtime runtime;
     AssetDatabase& db = AssetDatabase::Instance();
-    db.SetRoot(std::string(TT_SOURCE_DIR) + "/tests/engine/anim/fixtures");
+    db.SetRoot(std::string(TT_FIXTURES_DIR) + "/anim");
     auto* controller = db.Load<AnimatorController>("character.json");
     ASSERT_NE(controller, nullptr);
     ASSERT_EQ(controller->States().size(), 2u);

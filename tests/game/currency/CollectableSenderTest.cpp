@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Sprite.h"
-#include "tests/game/currency/CurrencyTestWorld.h"
+#include "tests/game/currency/CurrencyWorld.h"
 
 namespace {
 

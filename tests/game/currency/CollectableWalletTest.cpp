@@ -9,7 +9,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameManager.h"
-#include "tests/game/currency/CurrencyTestWorld.h"
+#include "tests/game/currency/CurrencyWorld.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/matching/MatchingReceiverHandlerBase.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelFailed.h"
-#include "tests/game/car_truck/CarTruckWorld.h"
+#include "tests/game/levels/car_truck/CarTruckWorld.h"
 
 namespace {
 

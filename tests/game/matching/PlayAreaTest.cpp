@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/LevelManager.h"
 #include "game/matching/MatchingEntityBase.h"
-#include "tests/game/MainSceneWorld.h"
+#include "tests/game/core/MainSceneWorld.h"
 
 namespace {
 

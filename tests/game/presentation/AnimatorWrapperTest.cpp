@@ -2,7 +2,7 @@
 
 #include "game/presentation/AnimatorWrapper.h"
 #include "game/presentation/eAnimation.h"
-#include "tests/game/character_car/CharacterCarTestWorld.h"
+#include "tests/game/levels/character_car/CharacterCarWorld.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/matching/MatchingReceiverBase.h"
 #include "game/presentation/ColourSymbolPainter.h"
 #include "game/presentation/SpriteBillboard.h"
-#include "tests/game/character_car/CharacterCarSceneWorld.h"
+#include "tests/game/levels/character_car/CharacterCarSceneWorld.h"
 
 namespace tt_test {
 namespace {

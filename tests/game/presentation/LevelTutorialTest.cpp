@@ -9,7 +9,7 @@
 #include "game/matching/Spot.h"
 #include "game/presentation/SimpleLevelTutorial.h"
 #include "game/presentation/TutorialHand.h"
-#include "tests/game/MainSceneWorld.h"
+#include "tests/game/core/MainSceneWorld.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/matching/AmountDisplay.h"
 #include "game/ui/GoalCard.h"
-#include "tests/game/MainSceneWorld.h"
+#include "tests/game/core/MainSceneWorld.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/AutoplayFinger.h"
-#include "app/LevelPlayer.h"
+#include "app/autoplay/AutoplayFinger.h"
+#include "app/autoplay/LevelPlayer.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameManager.h"
@@ -15,7 +15,7 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_Pause.h"
-#include "tests/game/MainSceneWorld.h"
+#include "tests/game/core/MainSceneWorld.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_Pause.h"
 #include "game/ui/Popup_Settings.h"
-#include "tests/game/MainSceneWorld.h"
+#include "tests/game/core/MainSceneWorld.h"
 
 namespace {
 
