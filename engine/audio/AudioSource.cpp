@@ -59,13 +59,13 @@ float AudioSource::Time() const {
     return audio && m_voice ? audio->Position(m_voice) : 0.f;
 }
 
-void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale, float pitch) {
     if (!clip) {
         Log::Warning("PlayOneShot on {0} was given no audio clip.", GetNode() ? GetNode()->Name() : std::string("?"));
         return;
     }
     if (auto* audio = AudioSystem::Current())
-        audio->Start(*clip, InstanceId(), m_Volume, std::max(0.f, volumeScale), m_Mute, false, true);
+        audio->Start(*clip, InstanceId(), m_Volume, std::max(0.f, volumeScale), m_Mute, false, true, pitch);
 }
 
 void AudioSource::Serialize(Archive& a) {

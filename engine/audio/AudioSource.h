@@ -38,8 +38,9 @@ public:
     bool IsPaused() const;
     // Seconds into the main sound.
     float Time() const;
-    // Plays `clip` once on top of whatever plays, at the source's volume times `volumeScale`.
-    void PlayOneShot(const AudioClip* clip, float volumeScale = 1.f);
+    // Plays `clip` once on top of whatever plays, at the source's volume times `volumeScale`,
+    // `pitch` times as fast and as high.
+    void PlayOneShot(const AudioClip* clip, float volumeScale = 1.f, float pitch = 1.f);
 
     void Serialize(Archive& archive) override;
     void OnEnable() override;

@@ -76,8 +76,9 @@ double AudioSystem::now() {
 }
 
 AudioSystem::VoiceId AudioSystem::Start(const AudioClip& clip, std::uint64_t owner, float volume, float scale,
-                                        bool muted, bool loop, bool oneShot) {
+                                        bool muted, bool loop, bool oneShot, float pitch) {
     Voice v;
+    v.pitch = std::isnan(pitch) ? 1.f : std::clamp(pitch, SoundMixer::kMinRate, SoundMixer::kMaxRate);
     v.id = g_nextVoice++;
     v.clip = &clip;
     v.owner = owner;
@@ -90,11 +91,11 @@ AudioSystem::VoiceId AudioSystem::Start(const AudioClip& clip, std::uint64_t own
     if (m_playLog.size() >= kPlayLogLimit)
         m_playLog.erase(m_playLog.begin(), m_playLog.begin() + static_cast<std::ptrdiff_t>(kPlayLogLimit / 2));
     m_playLog.push_back({&clip, clip.Name().empty() ? clip.Source() : clip.Name(), volume * scale, muted, loop,
-                         oneShot, owner, v.start});
+                         oneShot, v.pitch, owner, v.start});
 
     if (m_deviceOpen) {
         if (auto sound = soundFor(clip)) {
-            int channel = m_mixer.Play(std::move(sound), loop);
+            int channel = m_mixer.Play(std::move(sound), loop, v.pitch);
             // All channels busy: the voice still runs on the simulated clock, unheard.
             if (channel >= 0 && channel < static_cast<int>(m_channelVoice.size())) {
                 v.channel = channel;
@@ -177,7 +178,7 @@ bool AudioSystem::finished(const Voice& v) const {
         auto ch = static_cast<std::size_t>(v.channel);
         return m_channelVoice[ch] != v.id || !m_mixer.Playing(v.channel);
     }
-    return !v.loop && elapsed(v) >= static_cast<double>(v.clip->Length());
+    return !v.loop && elapsed(v) * v.pitch >= static_cast<double>(v.clip->Length());
 }
 
 void AudioSystem::applyVolume(const Voice& v) {
@@ -227,7 +228,7 @@ bool AudioSystem::IsPaused(VoiceId voice) const {
 float AudioSystem::Position(VoiceId voice) const {
     const Voice* v = find(voice);
     if (!v || finished(*v)) return 0.f;
-    double t = elapsed(*v);
+    double t = elapsed(*v) * v->pitch;
     double length = v->clip->Length();
     if (v->loop && length > 0.0) t = std::fmod(t, length);
     return static_cast<float>(std::min(t, length));

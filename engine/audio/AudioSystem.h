@@ -20,6 +20,7 @@ struct AudioPlayRecord {
     bool muted = false;
     bool loop = false;
     bool oneShot = false;
+    float pitch = 1.f;  // playback rate: 2 is an octave up
     std::uint64_t sourceId = 0;  // instance id of the playing source
     double time = 0.0;           // unscaled seconds since the runtime started
 };
@@ -46,9 +47,9 @@ public:
     bool DeviceOpen() const { return m_deviceOpen; }
 
     // Starts `clip`; the voice belongs to `owner` (a source's instance id) and is heard at
-    // volume * scale unless muted.
+    // volume * scale unless muted, `pitch` times as fast and as high (clamped to the mixer's rates).
     VoiceId Start(const AudioClip& clip, std::uint64_t owner, float volume, float scale, bool muted, bool loop,
-                  bool oneShot);
+                  bool oneShot, float pitch = 1.f);
     void Stop(VoiceId voice);
     void SetPaused(VoiceId voice, bool paused);
     // Started and not finished or stopped (a paused voice still counts).
@@ -79,6 +80,7 @@ private:
         std::uint64_t owner = 0;
         float volume = 1.f;
         float scale = 1.f;
+        float pitch = 1.f;
         bool muted = false;
         bool loop = false;
         bool paused = false;

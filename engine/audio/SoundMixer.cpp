@@ -1,18 +1,20 @@
 #include "engine/audio/SoundMixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 SoundMixer::SoundMixer(int channels) : m_channels(static_cast<std::size_t>(std::max(channels, 0))) {}
 
-int SoundMixer::Play(std::shared_ptr<const Samples> sound, bool loop) {
+int SoundMixer::Play(std::shared_ptr<const Samples> sound, bool loop, float rate) {
     if (!sound || sound->size() < 2) return -1;
     std::lock_guard lock(m_mutex);
     for (std::size_t i = 0; i < m_channels.size(); ++i) {
         Channel& c = m_channels[i];
         if (c.sound) continue;
-        c = Channel{std::move(sound), 0, 1.f, loop, false};
+        // A NaN rate (bad input) plays as decoded.
+        c = Channel{std::move(sound), 0.0, std::isnan(rate) ? 1.f : std::clamp(rate, kMinRate, kMaxRate), 1.f, loop, false};
         return static_cast<int>(i);
     }
     return -1;
@@ -62,21 +64,23 @@ void SoundMixer::Mix(float* out, int frames) {
         if (!c.sound || c.paused) continue;
         const Samples& s = *c.sound;
         const std::size_t length = s.size() / 2;
-        std::size_t written = 0;
-        while (written < static_cast<std::size_t>(frames)) {
-            if (c.frame >= length) {
+        const double end = static_cast<double>(length);
+        for (int written = 0; written < frames; ++written) {
+            if (c.frame >= end) {
                 if (!c.loop) break;
-                c.frame = 0;
+                c.frame = std::fmod(c.frame, end);
             }
-            const std::size_t run = std::min(length - c.frame, static_cast<std::size_t>(frames) - written);
-            const float* from = s.data() + c.frame * 2;
-            float* to = out + written * 2;
-            for (std::size_t i = 0; i < run * 2; ++i) to[i] += from[i] * c.volume;
-            c.frame += run;
-            written += run;
+            // Linear between this frame and the next (the first again for a loop, the last at the end).
+            const auto at = static_cast<std::size_t>(c.frame);
+            const std::size_t next = at + 1 < length ? at + 1 : (c.loop ? 0 : at);
+            const float part = static_cast<float>(c.frame - static_cast<double>(at));
+            float* to = out + static_cast<std::size_t>(written) * 2;
+            for (std::size_t side = 0; side < 2; ++side)
+                to[side] += (s[at * 2 + side] * (1.f - part) + s[next * 2 + side] * part) * c.volume;
+            c.frame += c.rate;
         }
         // A finished one-shot frees its channel here; its samples stay alive with the clip's cache.
-        if (!c.loop && c.frame >= length) c = Channel{};
+        if (!c.loop && c.frame >= end) c = Channel{};
     }
     for (std::size_t i = 0; i < total; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }

@@ -7,7 +7,7 @@
 namespace engine {
 
 // Mixes decoded sounds on a fixed set of channels into interleaved stereo float frames: what the
-// game needs of a mixer (start, loop, volume, pause, halt, "still playing?") and nothing more,
+// game needs of a mixer (start, loop, volume, rate, pause, halt, "still playing?") and nothing more,
 // so no decoder library comes along. The audio device's thread calls Mix; the game thread
 // controls the channels; a mutex keeps the two apart for the few instructions either takes.
 class SoundMixer {
@@ -18,7 +18,11 @@ public:
     explicit SoundMixer(int channels);
 
     // Starts `sound` on a free channel; -1 when every channel is busy or the sound is empty.
-    int Play(std::shared_ptr<const Samples> sound, bool loop);
+    // `rate` is the playback speed: 2 plays an octave higher in half the time (clamped to
+    // [kMinRate, kMaxRate]); between samples the mixer interpolates linearly.
+    int Play(std::shared_ptr<const Samples> sound, bool loop, float rate = 1.f);
+    static constexpr float kMinRate = 0.25f;
+    static constexpr float kMaxRate = 4.f;
     void Halt(int channel);
     void HaltAll();
     // 0 (silent) to 1 (as decoded).
@@ -34,7 +38,8 @@ public:
 private:
     struct Channel {
         std::shared_ptr<const Samples> sound;
-        std::size_t frame = 0;
+        double frame = 0.0;  // fractional when the rate is not 1
+        float rate = 1.f;
         float volume = 1.f;
         bool loop = false;
         bool paused = false;

@@ -85,17 +85,17 @@ void SoundManagerBase::PlayMusic(const engine::AudioClip* soundtrack) {
     else engine::Log::Error("Music audio clip wasn't set!");
 }
 
-void SoundManagerBase::PlaySFX(const engine::AudioClip* audioClip) {
+void SoundManagerBase::PlaySFX(const engine::AudioClip* audioClip, float pitch) {
     engine::AudioSource* source = m_SoundSource.Get();
     if (IsSFXMuted() || !source || !audioClip) return;
     // At the source's volume: effects sit above the soundtrack, which is mastered quieter.
-    source->PlayOneShot(audioClip);
+    source->PlayOneShot(audioClip, 1.f, pitch);
 }
 
-void SoundManagerBase::PlayConfigured(const engine::AudioClip* AudioVariablesEditor::*clip) {
+void SoundManagerBase::PlayConfigured(const engine::AudioClip* AudioVariablesEditor::*clip, float pitch) {
     SoundManager* sounds = IsInstanceNull() ? nullptr : Instance();
     const AudioVariablesEditor* audio = sounds ? sounds->Audio() : nullptr;
-    if (audio && audio->*clip) sounds->PlaySFX(audio->*clip);
+    if (audio && audio->*clip) sounds->PlaySFX(audio->*clip, pitch);
 }
 
 void SoundManagerBase::PlayUIClickSound(const engine::AudioClip* clickSound) {

@@ -20,9 +20,10 @@ public:
     bool IsSFXMuted();
     // With no clip, the configuration's default soundtrack.
     void PlayMusic(const engine::AudioClip* soundtrack = nullptr);
-    virtual void PlaySFX(const engine::AudioClip* audioClip);
+    // `pitch` is the playback rate (2: an octave up).
+    virtual void PlaySFX(const engine::AudioClip* audioClip, float pitch = 1.f);
     // Plays one clip of the configuration's audio section as an effect; nothing without a manager or clip.
-    static void PlayConfigured(const engine::AudioClip* AudioVariablesEditor::*clip);
+    static void PlayConfigured(const engine::AudioClip* AudioVariablesEditor::*clip, float pitch = 1.f);
     // With no clip, the configuration's default button sound.
     virtual void PlayUIClickSound(const engine::AudioClip* clickSound = nullptr);
     // The audio section of the configuration, or null when the configuration is missing.

@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/UiTweens.h"
-#include "game/core/SoundManager.h"
 #include "game/currency/CollectableAnimationData.h"
 #include "game/currency/CollectableWallet.h"
 
@@ -94,8 +93,6 @@ void CollectableVisualPart::MoveTo(RectTransform* target, CollectableWallet* wal
                         .SetEase(third.Ease));
     sequence.AppendCallback([walletHandle, value] {
         if (CollectableWallet* w = walletHandle.Get()) w->ShowArrived(value, false);
-        // One tick per picture that lands on the wallet.
-        SDK::SoundManagerBase::PlayConfigured(&AudioVariablesEditor::CoinSound);
     });
     sequence.Append(engine::Tweens::PunchScale(node, glm::vec3(final.PunchScaleFactor), final.PunchTime, 10, 1.f));
     sequence.Append(engine::Tweens::Scale(node, glm::vec3(0.f), final.ScaleTime));

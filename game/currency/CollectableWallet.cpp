@@ -1,6 +1,7 @@
 #include "game/currency/CollectableWallet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/content/ContentReport.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/FindingChildExtension.h"
 #include "game/core/GameManager.h"
+#include "game/core/SoundManager.h"
 #include "game/core/StorageManager.h"
 #include "game/currency/CollectableAnimationData.h"
 #include "game/currency/CollectableSender.h"
@@ -123,6 +125,11 @@ void CollectableWallet::ShowArrived(int value, bool isNeededAnimation) {
     punchAmount();
     if (isNeededAnimation) punchIcon();
     setUnshown(m_Unshown - value);
+    SoundManagerBase::PlayConfigured(&AudioVariablesEditor::CoinSound, TickPitch(m_Landed++));
+}
+
+float CollectableWallet::TickPitch(int landed) {
+    return std::exp2(static_cast<float>(std::clamp(landed, 0, k_TickSteps)) / 12.f);
 }
 
 void CollectableWallet::ShowWithAnimation(int amount, engine::ui::RectTransform* start, std::function<void()> onEnd) {
@@ -134,6 +141,7 @@ void CollectableWallet::ShowWithAnimation(int amount, engine::ui::RectTransform*
         if (onEnd) onEnd();
         return;
     }
+    m_Landed = 0;
     engine::Handle<CollectableWallet> self(this);
     sender->Send(start, amount, m_TargetTransform.Get(), [self, onEnd = std::move(onEnd)] {
         // Pictures abandoned by a replacing send never land: the end of a flight shows everything.

@@ -56,8 +56,12 @@ public:
     void ShowWithAnimation(int amount, engine::ui::RectTransform* start, std::function<void()> onEnd);
     // Earn, then ShowWithAnimation: the balance is right at once, the number catches up.
     void AddWithAnimation(int amount, engine::ui::RectTransform* start, std::function<void()> onEnd);
-    // A picture landed carrying `value` of an earning: the number shows it, with a punch.
+    // A picture landed carrying `value` of an earning: the number shows it, with a punch and a
+    // coin tick a step above the flight's tick before.
     void ShowArrived(int value, bool isNeededAnimation);
+    // Pitch of a flight's tick after `landed` earlier ones: a semitone a picture, up to an octave.
+    static float TickPitch(int landed);
+    static constexpr int k_TickSteps = 12;
     // Takes the amount away when the balance allows it; otherwise shakes the number and keeps it.
     bool CanRemove(int amount);
 
@@ -102,6 +106,8 @@ private:
     glm::vec3 m_StartAmountPosition{0.f};
     // Earned and stored, not yet shown by a landed picture.
     long long m_Unshown = 0;
+    // Pictures landed since the current flight began (each ticks higher).
+    int m_Landed = 0;
 };
 
 }  // namespace SDK

@@ -33,6 +33,8 @@ struct Heard {
     std::map<std::string, std::set<std::string>> at;  // event -> clips started in its frame
     std::vector<std::string> pendingEvents;
     bool loseOnce = false;  // set when a level starts: that level is lost once, in the next frame's end
+    std::string coinClip;
+    std::vector<std::vector<float>> coinPitches;  // the coin ticks' pitches after each win, in order
 };
 
 class PlayLogWatcher final : public engine::System {
@@ -49,6 +51,8 @@ public:
         for (; m_seen < log.size(); ++m_seen) {
             ++m_heard.plays[log[m_seen].clipName];
             thisFrame.insert(log[m_seen].clipName);
+            if (log[m_seen].clipName == m_heard.coinClip && !m_heard.coinPitches.empty())
+                m_heard.coinPitches.back().push_back(log[m_seen].pitch);
         }
         for (const std::string& event : m_heard.pendingEvents) m_heard.at[event].insert(thisFrame.begin(), thisFrame.end());
         m_heard.pendingEvents.clear();
@@ -81,10 +85,12 @@ TEST(AutoplaySounds, EveryConfiguredSoundIsHeardAtItsMomentAndEveryClipIsUsed) {
     const int levels = shippedLevels();
     ASSERT_GT(levels, 0);
     Heard heard;
+    heard.coinClip = clipName(audio["CoinSound"].get<std::string>());
     int wins = 0, losses = 0;
     engine::EventToken won = SDK::GameManager::onLevelCompleted.Add([&] {
         ++wins;
         heard.pendingEvents.push_back("won");
+        heard.coinPitches.emplace_back();
     });
     bool lostOne = false;
     engine::EventToken started = SDK::GameManager::onLevelStarted.Add([&] {
@@ -127,6 +133,26 @@ TEST(AutoplaySounds, EveryConfiguredSoundIsHeardAtItsMomentAndEveryClipIsUsed) {
     EXPECT_TRUE(heard.at["lost"].count(clipName(audio["FailSound"].get<std::string>()))) << "fail sting with the loss";
     // The wallet ticks once per picture: a win pays with several.
     EXPECT_GE(heard.plays[clipName(audio["CoinSound"].get<std::string>())], 2 * heard.plays[clipName(audio["WinSound"].get<std::string>())]);
+    // Each payout's ticks climb: the first at the clip's own pitch, every next one higher (a
+    // stage's reward after a win is a second payout, starting low again).
+    ASSERT_EQ(heard.coinPitches.size(), static_cast<std::size_t>(wins));
+    for (std::size_t win = 0; win < heard.coinPitches.size(); ++win) {
+        const std::vector<float>& ticks = heard.coinPitches[win];
+        ASSERT_FALSE(ticks.empty()) << "win " << win;
+        EXPECT_FLOAT_EQ(ticks.front(), 1.f) << "win " << win;
+        std::size_t payoutLength = 1;
+        for (std::size_t i = 1; i <= ticks.size(); ++i) {
+            if (i < ticks.size() && ticks[i] > ticks[i - 1]) {
+                ++payoutLength;
+                continue;
+            }
+            EXPECT_GE(payoutLength, 2u) << "win " << win << ": a payout's ticks do not climb before tick " << i;
+            if (i < ticks.size()) {
+                EXPECT_FLOAT_EQ(ticks[i], 1.f) << "win " << win << " tick " << i << " neither climbs nor starts a payout";
+            }
+            payoutLength = 1;
+        }
+    }
 
     for (const auto& entry : fs::directory_iterator(std::string(TT_CONTENT_DIR) + "/sounds"))
         EXPECT_TRUE(named.count(entry.path().stem().string())) << entry.path().filename() << " is named by nothing";

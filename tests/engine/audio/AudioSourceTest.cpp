@@ -139,6 +139,23 @@ TEST_F(AudioSourceTest, OneShotRecordsTheVolumeScaleOnTopOfTheSourceVolume) {
     EXPECT_EQ(audio->ActiveVoiceCount(), 0u);
 }
 
+TEST_F(AudioSourceTest, APitchedOneShotIsRecordedAndLastsItsClipOverThePitch) {
+    struct Case {
+        float pitch;
+        float recorded;
+        int lastFrame;  // the last whole frame at 1/60 s the 0.5 s clip is still heard
+    } cases[] = {{1.f, 1.f, 29}, {2.f, 2.f, 14}, {0.5f, 0.5f, 59}, {100.f, SoundMixer::kMaxRate, 7}, {0.f, SoundMixer::kMinRate, 119}};
+    for (const Case& c : cases) {
+        AudioSource* source = makeSource(nullptr);
+        source->PlayOneShot(half.get(), 1.f, c.pitch);
+        EXPECT_FLOAT_EQ(audio->PlayLog().back().pitch, c.recorded) << "pitch " << c.pitch;
+        runtime.RunFrames(c.lastFrame);
+        EXPECT_EQ(audio->ActiveVoiceCount(), 1u) << "pitch " << c.pitch << " still heard";
+        runtime.RunFrames(2);
+        EXPECT_EQ(audio->ActiveVoiceCount(), 0u) << "pitch " << c.pitch << " over";
+    }
+}
+
 TEST_F(AudioSourceTest, MusicLoopsWhileEffectsMixOnTop) {
     AudioSource* music = makeSource(half.get(), true);
     AudioSource* effects = makeSource(nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -96,4 +98,58 @@ TEST(SoundMixer, BusyOrBadRequestsAreRefusedWithoutHarm) {
     EXPECT_FALSE(mixer.Playing(1));
     EXPECT_EQ(mixer.Play(flat(8, 0.1f), false), 0) << "halting frees the channels";
     mixer.Mix(nullptr, 0);
+}
+
+namespace {
+
+// A mono ramp 0, 0.05, 0.1, ... as stereo frames.
+std::shared_ptr<const SoundMixer::Samples> ramp(std::size_t frames) {
+    auto s = std::make_shared<SoundMixer::Samples>();
+    for (std::size_t i = 0; i < frames; ++i) s->insert(s->end(), 2, 0.05f * static_cast<float>(i));
+    return s;
+}
+
+}  // namespace
+
+TEST(SoundMixer, TheRateSpeedsUpOrSlowsDownBetweenSamplesAndEndsTheSoundSooner) {
+    struct Case {
+        const char* what;
+        float rate;
+        bool loop;
+        std::vector<float> left;  // the left channel of 6 mixed frames of a 12-frame ramp
+        bool playing;             // after those frames
+    } cases[] = {
+        {"as decoded", 1.f, false, {0.f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f}, true},
+        {"twice as fast skips every other frame and ends in half the time", 2.f, false, {0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, false},
+        {"half as fast interpolates", 0.5f, false, {0.f, 0.025f, 0.05f, 0.075f, 0.1f, 0.125f}, true},
+        {"a loop interpolates from its end into its start", 2.3f, true, {0.f, 0.115f, 0.23f, 0.345f, 0.46f, 0.275f}, true},
+        {"too fast is the highest rate", 50.f, false, {0.f, 0.2f, 0.4f, 0.f, 0.f, 0.f}, false},
+        {"not a number plays as decoded", std::nanf(""), false, {0.f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f}, true},
+    };
+    for (const Case& c : cases) {
+        SoundMixer mixer(1);
+        int channel = mixer.Play(ramp(12), c.loop, c.rate);
+        ASSERT_EQ(channel, 0) << c.what;
+        std::vector<float> out = mix(mixer, 6);
+        for (std::size_t i = 0; i < c.left.size(); ++i) {
+            EXPECT_NEAR(out[i * 2], c.left[i], 1e-5f) << c.what << " frame " << i;
+            EXPECT_FLOAT_EQ(out[i * 2 + 1], out[i * 2]) << c.what << " right matches left";
+        }
+        EXPECT_EQ(mixer.Playing(channel), c.playing) << c.what;
+    }
+}
+
+TEST(SoundMixer, ARaisedToneKeepsItsShapeAtAHigherFrequency) {
+    // A sine of period 32 frames played a fifth up (rate 1.5) has a period of 32 / 1.5 frames.
+    auto sine = std::make_shared<SoundMixer::Samples>();
+    for (int i = 0; i < 4096; ++i) sine->insert(sine->end(), 2, 0.5f * std::sin(6.2831853f * static_cast<float>(i) / 32.f));
+    SoundMixer mixer(1);
+    mixer.Play(sine, false, 1.5f);
+    std::vector<float> out = mix(mixer, 2048);
+    int rises = 0;
+    for (std::size_t i = 1; i < 2048; ++i) rises += out[(i - 1) * 2] < 0.f && out[i * 2] >= 0.f;
+    EXPECT_NEAR(rises, 2048.0 * 1.5 / 32.0, 1.0);
+    float peak = 0.f;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.5f, 0.01f) << "interpolation keeps the loudness";
 }
