@@ -28,8 +28,8 @@ glm::vec4 hex(unsigned rgb) {
 }
 
 // Rounded rectangle with soft edges, white, for UI quads.
-Image roundedRect(int w, int h, float radius) {
-    Image img(w, h);
+Bitmap roundedRect(int w, int h, float radius) {
+    Bitmap img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             glm::vec2 p(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
@@ -46,7 +46,7 @@ struct Library {
     std::vector<std::unique_ptr<Mesh>> meshes;
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<std::unique_ptr<Texture>> textures;
-    Image pill = roundedRect(64, 64, 24);
+    Bitmap pill = roundedRect(64, 64, 24);
 
     const Mesh* mesh(const MeshParams& p) {
         meshes.push_back(std::make_unique<Mesh>(p));
@@ -80,7 +80,7 @@ Node* place(Runtime& rt, Node* parent, const Mesh* mesh, const Material* mat, gl
 
 struct QuadGrid : UiDrawSource {
     int count = 200;
-    const Image* image = nullptr;
+    const Bitmap* image = nullptr;
     void BuildUiDrawList(UiDrawList& list) override {
         const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int i = 0; i < count; ++i) {
@@ -196,7 +196,7 @@ void buildSampleScene(Runtime& rt) {
 struct SampleUi : UiDrawSource {
     glm::vec2 screen;
     void BuildUiDrawList(UiDrawList& list) override {
-        const Image* pill = &library().pill;
+        const Bitmap* pill = &library().pill;
         auto quad = [&](glm::vec4 r, glm::vec4 color) {
             // Nine-slice-free stretch is fine for these sizes: corners stay round enough.
             const glm::vec2 c[4] = {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}};

@@ -114,7 +114,7 @@ BENCHMARK(BM_UiLayoutAndDrawList200)->Unit(benchmark::kMicrosecond);
 
 // Packing a screen's worth of sprite pictures (32 to 160 pixels) into a fresh atlas.
 void BM_SpriteAtlasPack100(benchmark::State& state) {
-    std::vector<engine::Image> pictures;
+    std::vector<engine::Bitmap> pictures;
     for (int i = 0; i < 100; ++i) pictures.emplace_back(32 + (i * 37) % 129, 32 + (i * 53) % 129, glm::u8vec4(200));
     int pages = 0, rows = 0;
     for (auto _ : state) {

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Node.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
-class Node;
 class Archive;
 class Routine;
 class ContentReport;
@@ -73,7 +73,14 @@ public:
 
 }  // namespace engine
 
-#include "engine/core/Node.h"
+// The template bodies that need both classes complete live here, after both: Node.h only
+// forward-declares Component, so the two headers never include each other.
+template <class T>
+T* engine::Node::castLive(Component* c) {
+    if (!c || c->IsDestroyRequested()) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) return c;
+    else return dynamic_cast<T*>(c);
+}
 
 template <class T>
 T* engine::Component::GetComponent() const {

@@ -152,6 +152,7 @@ private:
     friend class Scene;
     friend class Component;
 
+    // Defined in Component.h, where both classes are complete.
     template <class T>
     static T* castLive(Component* c);
     bool visitDepthFirst(bool includeInactive, const std::function<bool(const Node&)>& visitor) const;
@@ -181,12 +182,3 @@ private:
 };
 
 }  // namespace engine
-
-#include "engine/core/Component.h"
-
-template <class T>
-T* engine::Node::castLive(Component* c) {
-    if (!c || c->IsDestroyRequested()) return nullptr;
-    if constexpr (std::is_same_v<T, Component>) return c;
-    else return dynamic_cast<T*>(c);
-}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Node.h"
 
 namespace engine {

@@ -210,7 +210,7 @@ GLuint link(const char* vs, const char* fs) {
     return p;
 }
 
-GLuint makeTexture(const Image& img, bool nearest, bool repeat) {
+GLuint makeTexture(const Bitmap& img, bool nearest, bool repeat) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -259,7 +259,7 @@ struct GlRenderer::Impl {
         int width = 0, height = 0;
         std::int64_t lastUsed = 0;
     };
-    std::unordered_map<const Image*, ImageTexture> images;
+    std::unordered_map<const Bitmap*, ImageTexture> images;
     std::int64_t frame = 0;
     std::vector<QuadVertex> quadScratch;
 
@@ -321,20 +321,20 @@ struct GlRenderer::Impl {
     }
 
     GLuint textureOf(const Texture* t) {
-        if (!t || t->GetImage().Empty()) return white;
+        if (!t || t->GetBitmap().Empty()) return white;
         auto* gpu = static_cast<TextureGpu*>(t->Gpu());
         if (!gpu || gpu->generation != generation || gpu->version != t->Version()) {
             auto fresh = std::make_unique<TextureGpu>();
             fresh->generation = generation;
             fresh->version = t->Version();
-            fresh->tex = makeTexture(t->GetImage(), t->nearest, true);
+            fresh->tex = makeTexture(t->GetBitmap(), t->nearest, true);
             gpu = fresh.get();
             t->SetGpu(std::move(fresh));
         }
         return gpu->tex;
     }
 
-    GLuint textureOf(const Image* img, std::uint32_t version) {
+    GLuint textureOf(const Bitmap* img, std::uint32_t version) {
         if (!img || img->Empty()) return white;
         auto& e = images[img];
         if (!e.tex || e.version != version || e.width != img->width || e.height != img->height) {
@@ -469,7 +469,7 @@ struct GlRenderer::Impl {
         if (view.billboards.empty()) return;
         glm::mat4 inv = glm::inverse(view.view);
         glm::vec3 right = glm::normalize(glm::vec3(inv[0])), up = glm::normalize(glm::vec3(inv[1]));
-        const Image* runTexture = view.billboards.front()->texture;
+        const Bitmap* runTexture = view.billboards.front()->texture;
         std::uint32_t runVersion = view.billboards.front()->textureVersion;
         glm::mat4 vp = view.projection * view.view;
         // A run ends where the picture or its version changes, so changed pixels are uploaded again.
@@ -616,9 +616,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int msaaSamples) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
-    impl->white = makeTexture(Image(1, 1, {255, 255, 255, 255}), true, true);
+    impl->white = makeTexture(Bitmap(1, 1, {255, 255, 255, 255}), true, true);
     // A soft round dot: the blob shadow and the default particle.
-    Image dot(64, 64);
+    Bitmap dot(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             float d = glm::length(glm::vec2((x + 0.5f) / 32.f - 1.f, (y + 0.5f) / 32.f - 1.f));
@@ -691,10 +691,10 @@ void GlRenderer::DrawFrame(glm::ivec2 size, const RenderQueue& queue, const UiDr
     g.evictImages();
 }
 
-Image GlRenderer::ReadPixels() const {
+Bitmap GlRenderer::ReadPixels() const {
     const Impl& g = *m_impl;
     if (!g.fbo || g.size.x <= 0) return {};
-    Image img(g.size.x, g.size.y);
+    Bitmap img(g.size.x, g.size.y);
     std::vector<std::uint8_t> rows(img.pixels.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ public:
 
     void DrawFrame(glm::ivec2 size, const RenderQueue& queue, const UiDrawList& ui, const FrameLighting& light,
                    const glm::vec4& fallbackClear, RenderStats& stats);
-    Image ReadPixels() const;
+    Bitmap ReadPixels() const;
 
     struct Impl;
 

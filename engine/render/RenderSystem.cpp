@@ -66,14 +66,14 @@ void RenderSystem::Render() {
     m_platform->Present();
 }
 
-Image RenderSystem::ReadPixels() const { return m_gl ? m_gl->ReadPixels() : Image{}; }
+Bitmap RenderSystem::ReadPixels() const { return m_gl ? m_gl->ReadPixels() : Bitmap{}; }
 
-bool RenderSystem::WritePng(const Image& image, const std::string& path) {
+bool RenderSystem::WritePng(const Bitmap& image, const std::string& path) {
     if (image.Empty()) {
         Log::Error("Screenshot {0} not written: there is no rendered frame", path);
         return false;
     }
-    // Image rows run from the top, which is what PNG wants.
+    // Bitmap rows run from the top, which is what PNG wants.
     stbi_flip_vertically_on_write(0);
     int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4);
     if (!ok) Log::Error("Screenshot {0} could not be written", path);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/WorldDrawList.h"
@@ -64,9 +64,9 @@ public:
     const RenderStats& Stats() const { return m_stats; }
 
     // The last rendered frame, rows from the top (empty without graphics).
-    Image ReadPixels() const;
+    Bitmap ReadPixels() const;
     // Writes an image as PNG; false and one log line on failure.
-    static bool WritePng(const Image& image, const std::string& path);
+    static bool WritePng(const Bitmap& image, const std::string& path);
     bool SaveScreenshot(const std::string& path) const;
 
 private:

@@ -36,7 +36,7 @@ glm::u8vec4 toBytes(const glm::vec4& c) {
 }
 }  // namespace
 
-void Texture::SetImage(Image image) {
+void Texture::SetBitmap(Bitmap image) {
     m_image = std::move(image);
     m_generatePending = false;
     ++m_version;
@@ -46,7 +46,7 @@ void Texture::Generate() {
     int w = std::clamp(size.x, 1, 4096), h = std::clamp(size.y, 1, 4096);
     int n = std::max(1, count);
     float f = std::clamp(fill, 0.f, 1.f);
-    Image img(w, h);
+    Bitmap img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
@@ -79,7 +79,7 @@ void Texture::Generate() {
             }
             img.Set(x, y, toBytes(c));
         }
-    SetImage(std::move(img));
+    SetBitmap(std::move(img));
 }
 
 bool Texture::LoadFile(const std::string& path) {
@@ -89,10 +89,10 @@ bool Texture::LoadFile(const std::string& path) {
         Log::Error("Texture {0}: cannot read image file {1} ({2})", Path(), path, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return false;
     }
-    Image img(w, h);
+    Bitmap img(w, h);
     std::copy(data, data + static_cast<std::size_t>(w) * h * 4, img.pixels.begin());
     stbi_image_free(data);
-    SetImage(std::move(img));
+    SetBitmap(std::move(img));
     return true;
 }
 

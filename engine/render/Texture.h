@@ -9,7 +9,7 @@
 #include "engine/content/Enum.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/render/GpuResource.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ class Texture : public Asset {
     TT_TYPE(Texture)
 public:
     Texture() = default;
-    explicit Texture(Image image) { SetImage(std::move(image)); }
+    explicit Texture(Bitmap image) { SetBitmap(std::move(image)); }
 
     TexturePattern pattern = TexturePattern::Solid;
     glm::vec4 color{1.f};
@@ -38,8 +38,8 @@ public:
     void Generate();
     // Loads a PNG (or any stb_image format); false and one log line when it cannot.
     bool LoadFile(const std::string& path);
-    void SetImage(Image image);
-    const Image& GetImage() const {
+    void SetBitmap(Bitmap image);
+    const Bitmap& GetBitmap() const {
         if (m_generatePending) const_cast<Texture*>(this)->Generate();
         return m_image;
     }
@@ -52,7 +52,7 @@ public:
     void SetGpu(std::unique_ptr<GpuResource> gpu) const { m_gpu = std::move(gpu); }
 
 private:
-    Image m_image;
+    Bitmap m_image;
     // Patterns loaded from content are drawn when first needed, so headless runs never draw them.
     bool m_generatePending = false;
     std::uint32_t m_version = 0;

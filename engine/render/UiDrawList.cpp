@@ -8,7 +8,7 @@ void UiDrawList::Clear() {
     commands.clear();
 }
 
-UiDrawCommand& UiDrawList::commandFor(const Image* texture, std::uint32_t version, const glm::vec4* clipRect) {
+UiDrawCommand& UiDrawList::commandFor(const Bitmap* texture, std::uint32_t version, const glm::vec4* clipRect) {
     bool clip = clipRect != nullptr;
     if (!commands.empty()) {
         UiDrawCommand& last = commands.back();
@@ -26,7 +26,7 @@ UiDrawCommand& UiDrawList::commandFor(const Image* texture, std::uint32_t versio
     return commands.back();
 }
 
-void UiDrawList::AddQuad(const Image* texture, std::uint32_t version, const glm::vec2 corners[4], const glm::vec2 uvs[4],
+void UiDrawList::AddQuad(const Bitmap* texture, std::uint32_t version, const glm::vec2 corners[4], const glm::vec2 uvs[4],
                          const glm::vec4& color, const glm::vec4* clipRect) {
     UiDrawCommand& cmd = commandFor(texture, version, clipRect);
     auto base = static_cast<std::uint32_t>(vertices.size());
@@ -36,7 +36,7 @@ void UiDrawList::AddQuad(const Image* texture, std::uint32_t version, const glm:
     cmd.indexCount += 6;
 }
 
-void UiDrawList::AddTriangles(const Image* texture, std::uint32_t version, const std::vector<UiVertex>& verts,
+void UiDrawList::AddTriangles(const Bitmap* texture, std::uint32_t version, const std::vector<UiVertex>& verts,
                               const std::vector<std::uint32_t>& idx, const glm::vec4* clipRect) {
     UiDrawCommand& cmd = commandFor(texture, version, clipRect);
     auto base = static_cast<std::uint32_t>(vertices.size());

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ struct UiVertex {
 };
 
 struct UiDrawCommand {
-    const Image* texture = nullptr;  // null: plain colour
+    const Bitmap* texture = nullptr;  // null: plain colour
     std::uint32_t textureVersion = 0;  // bumped by the owner when the image's pixels change
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
@@ -29,10 +29,10 @@ public:
     void Clear();
     // Corners in order bottom-left, bottom-right, top-right, top-left; joins the last command
     // when texture and clip match, so consecutive quads of one atlas are one draw call.
-    void AddQuad(const Image* texture, std::uint32_t textureVersion, const glm::vec2 corners[4], const glm::vec2 uvs[4],
+    void AddQuad(const Bitmap* texture, std::uint32_t textureVersion, const glm::vec2 corners[4], const glm::vec2 uvs[4],
                  const glm::vec4& color, const glm::vec4* clipRect = nullptr);
     // Arbitrary triangles (radial fills and the like).
-    void AddTriangles(const Image* texture, std::uint32_t textureVersion, const std::vector<UiVertex>& vertices,
+    void AddTriangles(const Bitmap* texture, std::uint32_t textureVersion, const std::vector<UiVertex>& vertices,
                       const std::vector<std::uint32_t>& indices, const glm::vec4* clipRect = nullptr);
 
     std::vector<UiVertex> vertices;
@@ -40,7 +40,7 @@ public:
     std::vector<UiDrawCommand> commands;
 
 private:
-    UiDrawCommand& commandFor(const Image* texture, std::uint32_t version, const glm::vec4* clipRect);
+    UiDrawCommand& commandFor(const Bitmap* texture, std::uint32_t version, const glm::vec4* clipRect);
 };
 
 // Something that contributes UI geometry (the canvas system); the renderer asks every source.

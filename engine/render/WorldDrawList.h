@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ struct Billboard {
     float size = 1.f;        // world units, full width
     float rotation = 0.f;    // degrees around the view axis
     glm::vec4 color{1.f};
-    const Image* texture = nullptr;  // null: a soft round dot
+    const Bitmap* texture = nullptr;  // null: a soft round dot
     int layer = 0;           // cameras draw only the layers in their culling mask
     // Bumped by the texture's owner when its pixels change (last, so brace lists stay valid).
     std::uint32_t textureVersion = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine::ui {
 
@@ -36,7 +36,7 @@ public:
     float Descender(int pixelSize);  // negative: below the baseline
     float LineHeight(int pixelSize);
 
-    const engine::Image& Atlas() const { return m_atlas; }
+    const engine::Bitmap& Atlas() const { return m_atlas; }
     // Bumped whenever the atlas pixels change (new glyphs, growth).
     std::uint32_t AtlasVersion() const { return m_atlasVersion; }
     // Atlas coordinates of a glyph: u0, v0 (top), u1, v1 (bottom).
@@ -59,7 +59,7 @@ private:
     std::string m_path;
     void* m_face = nullptr;  // FT_Face
     int m_currentSize = 0;
-    engine::Image m_atlas;
+    engine::Bitmap m_atlas;
     std::uint32_t m_atlasVersion = 1;
     glm::ivec2 m_shelfPos{1, 1};
     int m_shelfHeight = 0;

@@ -83,7 +83,7 @@ void Image::addQuad(UiDrawList& list, const UiNodeState& state, UiRect r, glm::v
     const glm::vec2 corners[4] = {state.ToScreen(r.Min()), state.ToScreen({r.x + r.width, r.y}), state.ToScreen(r.Max()),
                                   state.ToScreen({r.x, r.y + r.height})};
     const glm::vec2 uvs[4] = {uvAt(uv, 0, 0), uvAt(uv, 1, 0), uvAt(uv, 1, 1), uvAt(uv, 0, 1)};
-    const engine::Image* tex = m_Sprite ? m_Sprite->Texture() : nullptr;
+    const engine::Bitmap* tex = m_Sprite ? m_Sprite->Texture() : nullptr;
     list.AddQuad(tex, m_Sprite ? m_Sprite->TextureVersion() : 0, corners, uvs, color, state.clipped ? &state.clipRect : nullptr);
 }
 
@@ -100,7 +100,7 @@ void Image::addSliced(UiDrawList& list, const UiNodeState& state, UiRect r, glm:
     const float ys[4] = {r.y, r.y + bu.y * sy, r.y + r.height - bu.w * sy, r.y + r.height};
     const float fx[4] = {0.f, b.x / px.x, 1.f - b.z / px.x, 1.f};
     const float fy[4] = {0.f, b.y / px.y, 1.f - b.w / px.y, 1.f};
-    const engine::Image* tex = m_Sprite->Texture();
+    const engine::Bitmap* tex = m_Sprite->Texture();
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0.f || ys[j + 1] - ys[j] <= 0.f) continue;

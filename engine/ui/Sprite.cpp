@@ -64,9 +64,9 @@ glm::u8vec4 toBytes(glm::vec4 c) {
 
 }  // namespace
 
-engine::Image Sprite::Rasterize(const Sprite& s) {
+engine::Bitmap Sprite::Rasterize(const Sprite& s) {
     int w = std::max(1, s.m_Width), h = std::max(1, s.m_Height);
-    engine::Image img(w, h);
+    engine::Bitmap img(w, h);
     glm::vec2 half(w * 0.5f, h * 0.5f);
     for (int y = 0; y < h; ++y) {
         // Rows run from the top; the gradient runs from the bottom edge (t = 0) to the top.
@@ -96,13 +96,13 @@ void Sprite::loadFile() const {
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load(c.string().c_str(), &w, &h, &n, 4);
         if (!data) continue;
-        m_image = engine::Image(w, h);
+        m_image = engine::Bitmap(w, h);
         std::copy(data, data + static_cast<std::size_t>(w) * h * 4, m_image.pixels.begin());
         stbi_image_free(data);
         return;
     }
     Log::Warning("Sprite {0}: picture {1} could not be read; a white square stands in.", Path(), m_File);
-    m_image = engine::Image(4, 4, {255, 255, 255, 255});
+    m_image = engine::Bitmap(4, 4, {255, 255, 255, 255});
 }
 
 void Sprite::Build() {
@@ -152,7 +152,7 @@ bool Sprite::InAtlas() const {
     return !m_texture && m_lease.Valid();
 }
 
-const engine::Image* Sprite::Texture() const {
+const engine::Bitmap* Sprite::Texture() const {
     pack();
     if (m_texture) return m_texture;
     if (m_lease.Valid()) return m_lease.Atlas()->PageImage(m_lease.GetSlot().page);
@@ -182,15 +182,15 @@ void Sprite::buildPicture() const {
             Font* font = icons && icons->HasCodepoint(static_cast<std::uint32_t>(m_Codepoint)) ? icons : Font::Letters();
             if (!font || !font->HasCodepoint(static_cast<std::uint32_t>(m_Codepoint))) {
                 Log::Warning("Sprite {0}: no font has the glyph {1}.", Path(), m_Codepoint);
-                m_image = engine::Image(4, 4, {255, 255, 255, 0});
+                m_image = engine::Bitmap(4, 4, {255, 255, 255, 0});
                 return;
             }
             const Font::Glyph& g = font->GetGlyph(static_cast<std::uint32_t>(m_Codepoint), m_GlyphSize);
             // The glyph is centred in a square of the pixel size, a white picture with coverage in alpha.
             int side = std::max({m_GlyphSize, g.size.x, g.size.y});
-            m_image = engine::Image(side, side, {255, 255, 255, 0});
+            m_image = engine::Bitmap(side, side, {255, 255, 255, 0});
             glm::ivec2 offset = (glm::ivec2(side) - g.size) / 2;
-            const engine::Image& atlas = font->Atlas();
+            const engine::Bitmap& atlas = font->Atlas();
             for (int y = 0; y < g.size.y; ++y)
                 for (int x = 0; x < g.size.x; ++x) {
                     glm::u8vec4 c = atlas.At(g.atlasPos.x + x, g.atlasPos.y + y);
@@ -208,7 +208,7 @@ void Sprite::buildPicture() const {
     }
 }
 
-void Sprite::UseAtlas(const engine::Image* atlas, std::uint32_t version, glm::vec4 uv) {
+void Sprite::UseAtlas(const engine::Bitmap* atlas, std::uint32_t version, glm::vec4 uv) {
     m_lease.Reset();
     m_stale = false;
     m_texture = atlas;

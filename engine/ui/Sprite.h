@@ -8,7 +8,7 @@
 #include "engine/content/Asset.h"
 #include "engine/content/Enum.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/ui/SpriteAtlas.h"
 
 namespace engine::ui {
@@ -49,7 +49,7 @@ public:
     void Build();
 
     // The texture the sprite draws from: its atlas page, or its own pixels.
-    const engine::Image* Texture() const;
+    const engine::Bitmap* Texture() const;
     std::uint32_t TextureVersion() const;
     // Texture coordinates u0, v0 (top), u1, v1 (bottom) of this sprite inside its texture.
     glm::vec4 UvRect() const;
@@ -60,14 +60,14 @@ public:
     bool HasBorder() const { return m_Border != glm::vec4(0.f); }
     float PixelsPerUnit() const { return m_PixelsPerUnit > 0.f ? m_PixelsPerUnit : 1.f; }
     // The rasterised pixels (also when packed into an atlas).
-    const engine::Image& Pixels() const {
+    const engine::Bitmap& Pixels() const {
         ensurePicture();
         return m_image;
     }
 
     // Draws from a texture of the caller's from now on (at `uv`), leaving the shared atlas; the
     // next Build() packs it into the shared atlas again.
-    void UseAtlas(const engine::Image* atlas, std::uint32_t version, glm::vec4 uv);
+    void UseAtlas(const engine::Bitmap* atlas, std::uint32_t version, glm::vec4 uv);
 
     // Shapes built in code.
     static std::unique_ptr<Sprite> RoundedRect(int width, int height, float cornerRadius, glm::vec4 color = glm::vec4(1.f),
@@ -77,7 +77,7 @@ public:
     static std::unique_ptr<Sprite> IconGlyph(int codepoint, int pixelSize);
 
     // Rasterises a shape into an image (exposed for tests and tools).
-    static engine::Image Rasterize(const Sprite& params);
+    static engine::Bitmap Rasterize(const Sprite& params);
 
 private:
     void loadFile() const;
@@ -89,9 +89,9 @@ private:
     // Pictures are made when first needed, so runs that never draw (headless) never rasterise.
     void ensurePicture() const;
 
-    mutable engine::Image m_image;
+    mutable engine::Bitmap m_image;
     mutable bool m_pictureDirty = true;
-    const engine::Image* m_texture = nullptr;
+    const engine::Bitmap* m_texture = nullptr;
     std::uint32_t m_textureVersion = 1;
     glm::vec4 m_uv{0.f, 0.f, 1.f, 1.f};
     // Packing happens on first use, from the const accessors.

@@ -113,7 +113,7 @@ glm::ivec2 SpriteAtlas::paddedSize(int width, int height) {
     return {up(width + 2 * kPadding), up(height + 2 * kPadding)};
 }
 
-void SpriteAtlas::write(Page& page, glm::ivec2 pos, glm::ivec2 padded, const engine::Image& picture) {
+void SpriteAtlas::write(Page& page, glm::ivec2 pos, glm::ivec2 padded, const engine::Bitmap& picture) {
     const int w = picture.width, h = picture.height;
     const int right = padded.x - kPadding - w;  // padding plus the columns up to the alignment
     const std::size_t pageStride = static_cast<std::size_t>(page.image.width) * 4;
@@ -130,7 +130,7 @@ void SpriteAtlas::write(Page& page, glm::ivec2 pos, glm::ivec2 padded, const eng
     ++m_changes;
 }
 
-SpriteAtlas::Slot SpriteAtlas::Add(const engine::Image& picture) {
+SpriteAtlas::Slot SpriteAtlas::Add(const engine::Bitmap& picture) {
     if (picture.Empty() || !Accepts(picture.width, picture.height)) return {};
     const glm::ivec2 padded = paddedSize(picture.width, picture.height);
     glm::ivec2 pos{0};
@@ -150,7 +150,7 @@ SpriteAtlas::Slot SpriteAtlas::Add(const engine::Image& picture) {
     return {pageIndex, {pos.x + kPadding, pos.y + kPadding, picture.width, picture.height}};
 }
 
-bool SpriteAtlas::Update(const Slot& slot, const engine::Image& picture) {
+bool SpriteAtlas::Update(const Slot& slot, const engine::Bitmap& picture) {
     if (!slot.Valid() || slot.page >= PageCount()) return false;
     if (picture.width != slot.rect.z || picture.height != slot.rect.w) return false;
     write(*m_pages[slot.page], {slot.rect.x - kPadding, slot.rect.y - kPadding}, paddedSize(slot.rect.z, slot.rect.w), picture);
@@ -173,7 +173,7 @@ void SpriteAtlas::Release(const Slot& slot) {
     page.freeRects.push_back({slot.rect.x - kPadding, slot.rect.y - kPadding, padded.x, padded.y});
 }
 
-const engine::Image* SpriteAtlas::PageImage(int page) const {
+const engine::Bitmap* SpriteAtlas::PageImage(int page) const {
     return page >= 0 && page < PageCount() ? &m_pages[page]->image : nullptr;
 }
 
@@ -184,7 +184,7 @@ std::uint32_t SpriteAtlas::PageVersion(int page) const {
 int SpriteAtlas::LiveCount(int page) const { return page >= 0 && page < PageCount() ? m_pages[page]->live : 0; }
 
 glm::vec4 SpriteAtlas::UvOf(const Slot& slot) const {
-    const engine::Image* img = PageImage(slot.page);
+    const engine::Bitmap* img = PageImage(slot.page);
     if (!img || img->Empty()) return {0.f, 0.f, 1.f, 1.f};
     float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
     return {slot.rect.x / w, slot.rect.y / h, (slot.rect.x + slot.rect.z) / w, (slot.rect.y + slot.rect.w) / h};

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 struct stbrp_context;
 struct stbrp_node;
@@ -67,15 +67,15 @@ public:
 
     bool Accepts(int width, int height) const;
     // Packs a picture; an invalid slot when it is empty or larger than the limit.
-    Slot Add(const engine::Image& picture);
+    Slot Add(const engine::Bitmap& picture);
     // Writes a picture of the slot's size into it again (a sprite rebuilt with new colours).
     // False when the size differs; the slot is left as it was.
-    bool Update(const Slot& slot, const engine::Image& picture);
+    bool Update(const Slot& slot, const engine::Bitmap& picture);
     // Frees the rectangle for later pictures; a page left without pictures starts over.
     void Release(const Slot& slot);
 
     int PageCount() const { return static_cast<int>(m_pages.size()); }
-    const engine::Image* PageImage(int page) const;
+    const engine::Bitmap* PageImage(int page) const;
     // Bumped whenever the page's pixels or size change.
     std::uint32_t PageVersion(int page) const;
     // Pictures packed into the page and not released.
@@ -90,7 +90,7 @@ private:
     struct Page {
         Page();
         ~Page();
-        engine::Image image;
+        engine::Bitmap image;
         std::uint32_t version = 1;
         // The skyline of what is packed, as stb_rect_pack keeps it.
         std::unique_ptr<stbrp_context> packer;
@@ -102,7 +102,7 @@ private:
     bool place(Page& page, glm::ivec2 padded, glm::ivec2& pos, bool anyWaste);
     bool growTo(Page& page, int bottom);
     static glm::ivec2 paddedSize(int width, int height);
-    void write(Page& page, glm::ivec2 pos, glm::ivec2 padded, const engine::Image& picture);
+    void write(Page& page, glm::ivec2 pos, glm::ivec2 padded, const engine::Bitmap& picture);
     Page& newPage();
     void startPacking(Page& page) const;
 

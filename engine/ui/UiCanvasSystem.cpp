@@ -16,7 +16,7 @@ namespace {
 
 // One graphic's triangles under one texture and clip, with their screen bounds.
 struct Piece {
-    const engine::Image* texture = nullptr;
+    const engine::Bitmap* texture = nullptr;
     std::uint32_t version = 0;
     bool clip = false;
     glm::vec4 clipRect{0.f};

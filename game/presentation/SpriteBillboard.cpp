@@ -50,20 +50,20 @@ void SpriteBillboard::BuildWorldDrawList(engine::WorldDrawList& list) {
 }
 
 void SpriteBillboard::rebuild() {
-    m_picture = engine::Image();
+    m_picture = engine::Bitmap();
     ++m_pictureVersion;
     if (!m_Sprite) {
         engine::Log::Warning("SpriteBillboard {0} has no sprite to draw", GetNode() ? GetNode()->Name() : "");
         return;
     }
-    const engine::Image& pixels = m_Sprite->Pixels();
+    const engine::Bitmap& pixels = m_Sprite->Pixels();
     m_picture = SquarePadded(m_FillInside ? FillOutline(pixels, m_OutlineColor, m_FillColor) : pixels);
 }
 
-engine::Image SpriteBillboard::SquarePadded(const engine::Image& source) {
+engine::Bitmap SpriteBillboard::SquarePadded(const engine::Bitmap& source) {
     const int side = std::max(source.width, source.height);
     if (source.Empty() || source.width == source.height) return source;
-    engine::Image out(side, side);
+    engine::Bitmap out(side, side);
     const int ox = (side - source.width) / 2, oy = (side - source.height) / 2;
     for (int y = 0; y < source.height; ++y)
         for (int x = 0; x < source.width; ++x) out.Set(x + ox, y + oy, source.At(x, y));
@@ -83,9 +83,9 @@ void SpriteBillboard::leaveRenderer() {
     m_renderer = nullptr;
 }
 
-engine::Image SpriteBillboard::FillOutline(const engine::Image& source, glm::vec4 outline, glm::vec4 fill) {
+engine::Bitmap SpriteBillboard::FillOutline(const engine::Bitmap& source, glm::vec4 outline, glm::vec4 fill) {
     const int w = source.width, h = source.height;
-    engine::Image out(w, h);
+    engine::Bitmap out(w, h);
     if (source.Empty()) return out;
     // Pixels faint enough to see through count as open; the flood from the border finds the outside.
     constexpr std::uint8_t k_Open = 96;

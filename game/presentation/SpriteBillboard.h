@@ -5,7 +5,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/WorldDrawList.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ public:
     void BuildWorldDrawList(engine::WorldDrawList& list) override;
 
     // The picture as it is drawn (the sprite's pixels, filled when asked); empty without a sprite.
-    const engine::Image& Picture() const { return m_picture; }
+    const engine::Bitmap& Picture() const { return m_picture; }
     // Width in world units at the node's current scale.
     float WorldSize() const;
     void SetSprite(engine::ui::Sprite* sprite);
@@ -48,10 +48,10 @@ public:
     }
 
     // The picture centred on a square of its larger side, as billboards are square.
-    static engine::Image SquarePadded(const engine::Image& source);
+    static engine::Bitmap SquarePadded(const engine::Bitmap& source);
     // Fills the inside of an outline picture: pixels not reachable from the border through
     // transparent pixels become `fill`, the outline's pixels are tinted `outline`.
-    static engine::Image FillOutline(const engine::Image& source, glm::vec4 outline, glm::vec4 fill);
+    static engine::Bitmap FillOutline(const engine::Bitmap& source, glm::vec4 outline, glm::vec4 fill);
 
 private:
     void rebuild();
@@ -67,7 +67,7 @@ private:
     glm::vec4 m_OutlineColor{0.f, 0.f, 0.f, 1.f};
     glm::vec4 m_FillColor{1.f};
 
-    engine::Image m_picture;
+    engine::Bitmap m_picture;
     std::uint32_t m_pictureVersion = 1;
     engine::RenderSystem* m_renderer = nullptr;
 };

@@ -111,7 +111,7 @@ bool near(glm::u8vec4 pixel, glm::vec4 color, int tolerance) {
 }
 
 // Share of `points` whose pixel is within `tolerance` of the expected colour.
-double matching(const engine::Image& shot, const Expected& e, int tolerance) {
+double matching(const engine::Bitmap& shot, const Expected& e, int tolerance) {
     if (e.points.empty()) return 0.0;
     int hits = 0;
     for (glm::vec2 p : e.points) {
@@ -122,7 +122,7 @@ double matching(const engine::Image& shot, const Expected& e, int tolerance) {
     return double(hits) / double(e.points.size());
 }
 
-int distinctColours(const engine::Image& shot) {
+int distinctColours(const engine::Bitmap& shot) {
     std::vector<std::uint32_t> seen;
     for (int y = 0; y < shot.height; y += 7)
         for (int x = 0; x < shot.width; x += 7) {
@@ -157,7 +157,7 @@ Layout readLayout(const ScratchDir& dir) {
 
 // A windowed run that stops after `frames` and writes its last frame; false when this machine
 // has no offscreen GL at all.
-bool shoot(const ScratchDir& dir, const std::string& name, std::vector<std::string> extra, engine::Image& shot, GameRun& run) {
+bool shoot(const ScratchDir& dir, const std::string& name, std::vector<std::string> extra, engine::Bitmap& shot, GameRun& run) {
     const std::string data = dir.File(name + "-data");
     seedLevel(data, k_Level);
     std::vector<std::string> args = {"--window", std::to_string(k_Width) + "x" + std::to_string(k_Height), "--seed", "3",
@@ -169,7 +169,7 @@ bool shoot(const ScratchDir& dir, const std::string& name, std::vector<std::stri
     engine::Texture texture;
     EXPECT_TRUE(texture.LoadFile(dir.File(name + ".png"))) << run.err;
     engine::Log::SetPrinting(true);
-    shot = texture.GetImage();
+    shot = texture.GetBitmap();
     return true;
 }
 
@@ -179,7 +179,7 @@ TEST(ScreenshotE2e, TheStartScreenShowsThePlayButtonWhereTheLayoutPutsIt) {
     ScratchDir dir;
     Layout layout = readLayout(dir);
     ASSERT_GE(layout.button.points.size(), 9u);
-    engine::Image shot;
+    engine::Bitmap shot;
     GameRun run;
     // Long enough for the opening fade on any machine; the start screen then waits for a tap.
     if (!shoot(dir, "start", {"--frames", "300"}, shot, run)) GTEST_SKIP() << "no offscreen GL here: " << run.err;
@@ -197,7 +197,7 @@ TEST(ScreenshotE2e, ALevelInPlayShowsTheTableAndNoStartScreen) {
     ScratchDir dir;
     Layout layout = readLayout(dir);
     ASSERT_GE(layout.tray.points.size(), 20u);
-    engine::Image shot;
+    engine::Bitmap shot;
     GameRun run;
     // The player taps play after the opening fade (under a second), then sorts items until the
     // frames run out. Frames advance wall-clock time, at most 0.1 s each, so 180 frames stay

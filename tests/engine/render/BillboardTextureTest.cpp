@@ -14,7 +14,7 @@ namespace {
 
 // One large textured billboard in front of the camera.
 struct Sticker : WorldDrawSource {
-    const Image* image = nullptr;
+    const Bitmap* image = nullptr;
     std::uint32_t version = 0;
     void BuildWorldDrawList(WorldDrawList& list) override {
         Billboard b;
@@ -40,7 +40,7 @@ TEST(BillboardTexture, ReuploadsTheBillboardPictureWhenItsVersionChanges) {
     camNode->SetPosition({0, 0, -4});
     camNode->AddComponent<Camera>()->m_BackgroundColor = {0, 0, 0, 1};
 
-    Image pic(2, 2, {255, 0, 0, 255});
+    Bitmap pic(2, 2, {255, 0, 0, 255});
     Sticker sticker;
     sticker.image = &pic;
     renderer->AddWorldSource(&sticker);
@@ -49,7 +49,7 @@ TEST(BillboardTexture, ReuploadsTheBillboardPictureWhenItsVersionChanges) {
         return renderer->ReadPixels().At(60, 60);
     };
     EXPECT_GT(centre().r, 240);
-    pic = Image(2, 2, {0, 0, 255, 255});
+    pic = Bitmap(2, 2, {0, 0, 255, 255});
     EXPECT_GT(centre().r, 240) << "same version: the uploaded copy stays";
     sticker.version = 1;
     auto p = centre();

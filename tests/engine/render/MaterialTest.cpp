@@ -99,9 +99,9 @@ TEST(RenderContent, MaterialTextureAndMeshLoadFromJson) {
     const Texture* tex = mat->GetTexture(Material::kAlbedoMap);
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex, db.Load<Texture>("looks/dots.json", report));
-    EXPECT_EQ(tex->GetImage().width, 16);
-    EXPECT_EQ(tex->GetImage().At(4, 4), glm::u8vec4(255, 0, 0, 255));   // dot centre
-    EXPECT_EQ(tex->GetImage().At(0, 0), glm::u8vec4(255, 255, 255, 255));  // cell corner
+    EXPECT_EQ(tex->GetBitmap().width, 16);
+    EXPECT_EQ(tex->GetBitmap().At(4, 4), glm::u8vec4(255, 0, 0, 255));   // dot centre
+    EXPECT_EQ(tex->GetBitmap().At(0, 0), glm::u8vec4(255, 255, 255, 255));  // cell corner
     EXPECT_EQ(mesh->SubMeshCount(), 2u);
     EXPECT_NEAR(mesh->GetBounds().min.y, -0.9f, 1e-3f);  // the wheel hangs below the body
     db.SetRoot({});

@@ -22,7 +22,7 @@ namespace {
 struct QuadSource : UiDrawSource {
     glm::vec4 rect;
     glm::vec4 color;
-    const Image* image = nullptr;
+    const Bitmap* image = nullptr;
     std::uint32_t version = 0;
     void BuildUiDrawList(UiDrawList& list) override {
         const glm::vec2 c[4] = {{rect.x, rect.y}, {rect.x + rect.z, rect.y}, {rect.x + rect.z, rect.y + rect.w}, {rect.x, rect.y + rect.w}};
@@ -52,7 +52,7 @@ protected:
     }
 
     // Reads a pixel given from the bottom-left, the way screen points are given.
-    static glm::u8vec4 at(const Image& img, glm::vec2 screen) {
+    static glm::u8vec4 at(const Bitmap& img, glm::vec2 screen) {
         return img.At(static_cast<int>(screen.x), img.height - 1 - static_cast<int>(screen.y));
     }
 
@@ -96,7 +96,7 @@ TEST_F(OffscreenRender, DrawsMeshesShadowsBillboardsAndUiWhereTheyBelong) {
     QuadSource plain;
     plain.rect = {4, 4, 20, 20};
     plain.color = {1, 1, 0, 1};
-    Image checker(2, 2, {255, 255, 255, 255});
+    Bitmap checker(2, 2, {255, 255, 255, 255});
     checker.Set(0, 0, {0, 0, 0, 255});
     checker.Set(1, 1, {0, 0, 0, 255});
     QuadSource textured;
@@ -110,7 +110,7 @@ TEST_F(OffscreenRender, DrawsMeshesShadowsBillboardsAndUiWhereTheyBelong) {
     renderer->AddWorldSource(&dots);
 
     runtime->RunFrames(2);
-    Image img = renderer->ReadPixels();
+    Bitmap img = renderer->ReadPixels();
     ASSERT_EQ(img.width, 160);
     ASSERT_EQ(img.height, 240);
 
@@ -153,7 +153,7 @@ TEST_F(OffscreenRender, DrawsMeshesShadowsBillboardsAndUiWhereTheyBelong) {
 }
 
 TEST_F(OffscreenRender, ReuploadsAUiImageWhenItsVersionChanges) {
-    Image pic(1, 1, {255, 0, 0, 255});
+    Bitmap pic(1, 1, {255, 0, 0, 255});
     QuadSource q;
     q.rect = {0, 0, 160, 240};
     q.color = {1, 1, 1, 1};
@@ -215,9 +215,9 @@ TEST_F(OffscreenRender, ScreenshotIsWrittenAsPng) {
     ASSERT_TRUE(renderer->SaveScreenshot(file));
     Texture loaded;
     ASSERT_TRUE(loaded.LoadFile(file));
-    EXPECT_EQ(loaded.GetImage().width, 160);
-    EXPECT_EQ(loaded.GetImage().height, 240);
-    EXPECT_EQ(loaded.GetImage().At(3, 3), renderer->ReadPixels().At(3, 3));
+    EXPECT_EQ(loaded.GetBitmap().width, 160);
+    EXPECT_EQ(loaded.GetBitmap().height, 240);
+    EXPECT_EQ(loaded.GetBitmap().At(3, 3), renderer->ReadPixels().At(3, 3));
     std::filesystem::remove_all(dir);
 }
 

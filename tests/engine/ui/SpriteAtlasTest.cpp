@@ -24,8 +24,8 @@ using UiImage = engine::ui::Image;
 namespace {
 
 // A picture whose every pixel is different, so a misplaced copy shows.
-engine::Image patterned(int w, int h, int seed) {
-    engine::Image img(w, h);
+engine::Bitmap patterned(int w, int h, int seed) {
+    engine::Bitmap img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             img.Set(x, y, {static_cast<std::uint8_t>(x * 7 + seed), static_cast<std::uint8_t>(y * 13 + seed * 3),
@@ -43,8 +43,8 @@ bool rectsOverlap(glm::ivec4 a, glm::ivec4 b) {
 }
 
 // Whether the slot's pixels in its page equal the picture, and its padding repeats the edges.
-::testing::AssertionResult readsBack(const SpriteAtlas& atlas, const SpriteAtlas::Slot& s, const engine::Image& pic) {
-    const engine::Image* page = atlas.PageImage(s.page);
+::testing::AssertionResult readsBack(const SpriteAtlas& atlas, const SpriteAtlas::Slot& s, const engine::Bitmap& pic) {
+    const engine::Bitmap* page = atlas.PageImage(s.page);
     if (!page) return ::testing::AssertionFailure() << "no page " << s.page;
     const int p = SpriteAtlas::kPadding;
     for (int y = -p; y < pic.height + p; ++y)
@@ -76,7 +76,7 @@ TEST(SpriteAtlas, TwoSpritesShareOnePageAndTheirUvRectsDoNotOverlap) {
     EXPECT_TRUE(apart) << ua.x << " " << ua.y << " " << ua.z << " " << ua.w << " / " << ub.x << " " << ub.y << " " << ub.z
                        << " " << ub.w;
     // The rectangles cover exactly the sprite's pixels, which the page holds.
-    const engine::Image* page = a->Texture();
+    const engine::Bitmap* page = a->Texture();
     EXPECT_NEAR((ua.z - ua.x) * page->width, 96.f, 1e-3f);
     EXPECT_NEAR((ua.w - ua.y) * page->height, 64.f, 1e-3f);
     int x0 = static_cast<int>(std::lround(ub.x * page->width)), y0 = static_cast<int>(std::lround(ub.y * page->height));
@@ -92,7 +92,7 @@ TEST(SpriteAtlas, PacksPicturesWithoutOverlapAndOpensAPageWhenFull) {
     // Twice the list: more than one 128x256 page holds, and the first page grows on the way.
     SpriteAtlas atlas(128, 256, 60);
     std::vector<SpriteAtlas::Slot> slots;
-    std::vector<engine::Image> pics;
+    std::vector<engine::Bitmap> pics;
     std::vector<int> heights;
     for (std::size_t i = 0; i < 2 * sizes.size(); ++i) {
         glm::ivec2 size = sizes[i % sizes.size()];
@@ -107,7 +107,7 @@ TEST(SpriteAtlas, PacksPicturesWithoutOverlapAndOpensAPageWhenFull) {
     for (int p = 0; p < atlas.PageCount(); ++p) live += atlas.LiveCount(p);
     EXPECT_EQ(live, static_cast<int>(pics.size()));
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        const engine::Image* page = atlas.PageImage(slots[i].page);
+        const engine::Bitmap* page = atlas.PageImage(slots[i].page);
         glm::ivec4 r = padded(slots[i]);
         EXPECT_GE(r.x, 0);
         EXPECT_GE(r.y, 0);
@@ -127,10 +127,10 @@ TEST(SpriteAtlas, PacksPicturesWithoutOverlapAndOpensAPageWhenFull) {
 
 TEST(SpriteAtlas, RefusesPicturesLargerThanTheLimitAndEmptyOnes) {
     SpriteAtlas atlas(256, 256, 64);
-    EXPECT_FALSE(atlas.Add(engine::Image(65, 10)).Valid());
-    EXPECT_FALSE(atlas.Add(engine::Image(10, 65)).Valid());
-    EXPECT_FALSE(atlas.Add(engine::Image()).Valid());
-    EXPECT_TRUE(atlas.Add(engine::Image(64, 64)).Valid());
+    EXPECT_FALSE(atlas.Add(engine::Bitmap(65, 10)).Valid());
+    EXPECT_FALSE(atlas.Add(engine::Bitmap(10, 65)).Valid());
+    EXPECT_FALSE(atlas.Add(engine::Bitmap()).Valid());
+    EXPECT_TRUE(atlas.Add(engine::Bitmap(64, 64)).Valid());
 
     auto huge = Sprite::RoundedRect(SpriteAtlas::kMaxSide + 1, 40, 10);
     EXPECT_FALSE(huge->InAtlas());
@@ -146,7 +146,7 @@ TEST(SpriteAtlas, ReleasedRectsAreReusedUpdatesStayInPlaceAndAnEmptyPageStartsOv
     EXPECT_EQ(atlas.LiveCount(0), 3);
 
     std::uint32_t v = atlas.PageVersion(0);
-    engine::Image again = patterned(20, 20, 9);
+    engine::Bitmap again = patterned(20, 20, 9);
     EXPECT_TRUE(atlas.Update(s2, again));
     EXPECT_GT(atlas.PageVersion(0), v);
     EXPECT_TRUE(readsBack(atlas, s2, again));
@@ -182,7 +182,7 @@ TEST(SpriteAtlas, RebuiltSpritesKeepTheirSlotAtOneSizeMoveAtAnotherAndFreeItWhen
     s->Build();
     EXPECT_EQ(s->UvRect(), uv);
     EXPECT_NE(s->TextureVersion(), version);
-    const engine::Image* page = s->Texture();
+    const engine::Bitmap* page = s->Texture();
     int x = static_cast<int>(std::lround((uv.x + uv.z) * 0.5f * page->width));
     int y = static_cast<int>(std::lround((uv.y + uv.w) * 0.5f * page->height));
     EXPECT_EQ(page->At(x, y), glm::u8vec4(0, 0, 255, 255));  // the page holds the new colour
@@ -230,14 +230,14 @@ TEST(UiCanvasBatching, OverlappingGraphicsKeepTheirOrderWhateverTheTextures) {
         };
         std::vector<Placed> placed;
         int inOrderCommands = 0;
-        const engine::Image* previous = reinterpret_cast<const engine::Image*>(1);
+        const engine::Bitmap* previous = reinterpret_cast<const engine::Bitmap*>(1);
         for (int i = 0; i < 60; ++i) {
             glm::vec2 c(pos(rng), pos(rng) * 1.8f), sz(size(rng), size(rng));
             engine::Node* n = scene.Rect("Item", scene.canvasNode, c, sz);
             auto* img = n->GetComponent<UiImage>();
             Sprite* sprite = sprites[pick(rng)];
             img->SetSprite(sprite);
-            const engine::Image* texture = sprite ? sprite->Texture() : nullptr;
+            const engine::Bitmap* texture = sprite ? sprite->Texture() : nullptr;
             inOrderCommands += texture != previous ? 1 : 0;
             previous = texture;
             if (i % 3 == 0) img->SetType(UiImage::eType::Sliced);
@@ -386,7 +386,7 @@ struct SlicedPanelRender {
         img->SetPixelsPerUnitMultiplier(scale);
         return true;
     }
-    engine::Image Frame() {
+    engine::Bitmap Frame() {
         runtime.RunFrames(2);
         return render->ReadPixels();
     }
@@ -400,11 +400,11 @@ TEST(SpriteAtlasRender, SlicedSpriteFromTheAtlasDrawsTheSameCornersAsItsOwnTextu
         if (!r.Start(scale)) GTEST_SKIP() << "no GL context";
         ASSERT_TRUE(r.panel->InAtlas());
         ASSERT_EQ(r.panel->Texture(), r.neighbour->Texture());
-        engine::Image fromAtlas = r.Frame();
+        engine::Bitmap fromAtlas = r.Frame();
         ASSERT_FALSE(fromAtlas.Empty());
         // The same pixels as a texture of their own, as sprites were drawn before the atlas.
         r.panel->UseAtlas(&r.panel->Pixels(), 7, {0.f, 0.f, 1.f, 1.f});
-        engine::Image own = r.Frame();
+        engine::Bitmap own = r.Frame();
         ASSERT_EQ(own.width, fromAtlas.width);
 
         // The four corner squares of the 300x220 panel centred at (200, 200), rows from the top,

@@ -9,7 +9,7 @@ namespace {
 
 TEST(UiSprite, CircleIsOpaqueInsideTransparentInTheCornersAndSoftOnTheEdge) {
     auto s = Sprite::Circle(64, {1, 0.5f, 0.25f, 1});
-    const engine::Image& img = s->Pixels();
+    const engine::Bitmap& img = s->Pixels();
     ASSERT_EQ(img.width, 64);
     EXPECT_EQ(img.At(32, 32).a, 255);
     EXPECT_EQ(img.At(0, 0).a, 0);
@@ -30,7 +30,7 @@ TEST(UiSprite, RingIsHollowAndRoundedRectKeepsItsCornersOutOfTheSlices) {
     EXPECT_EQ(ring->Pixels().At(50, 15).a, 0);
 
     auto rr = Sprite::RoundedRect(96, 64, 20, glm::vec4(1.f), 4.f, {0, 0, 0, 1});
-    const engine::Image& img = rr->Pixels();
+    const engine::Bitmap& img = rr->Pixels();
     EXPECT_EQ(img.At(0, 0).a, 0);     // the rounded corner is cut away
     EXPECT_EQ(img.At(48, 0).a, 255);  // the straight top edge is not
     EXPECT_EQ(img.At(48, 1).r, 0);    // inside the 4-pixel border: border colour
@@ -56,7 +56,7 @@ TEST(UiSprite, VerticalGradientRunsFromBottomToTop) {
 TEST(UiSprite, IconGlyphRendersTheCodepointCentred) {
     if (!engine::ui::Font::Icons()) GTEST_SKIP() << "no icon font on this machine";
     auto star = Sprite::IconGlyph(0xF005, 64);
-    const engine::Image& img = star->Pixels();
+    const engine::Bitmap& img = star->Pixels();
     ASSERT_GE(img.width, 64);
     EXPECT_GT(img.At(img.width / 2, img.height / 2).a, 200);  // the star's body
     EXPECT_EQ(img.At(0, 0).a, 0);

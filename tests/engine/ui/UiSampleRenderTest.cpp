@@ -165,7 +165,7 @@ TEST(UiSampleRender, SampleCanvasRendersOffscreen) {
     SampleScreen screen;
     screen.Build(runtime.GetScene());
     runtime.RunFrames(2);
-    engine::Image frame = render->ReadPixels();
+    engine::Bitmap frame = render->ReadPixels();
     ASSERT_EQ(frame.width, platform->ScreenSize().x);
     glm::vec2 scale = glm::vec2(frame.width, frame.height) / glm::vec2(540, 960);
     auto at = [&](glm::vec2 p) {  // p in 540x960 points from the bottom-left

@@ -61,7 +61,7 @@ TEST(CoinFlightRender, FlyingCoinsAreDrawnBetweenTheStartAndTheWallet) {
     wallet->AddWithAnimation(100, fromRect, nullptr);
     runtime.RunFrames(40);
 
-    engine::Image frame = render->ReadPixels();
+    engine::Bitmap frame = render->ReadPixels();
     ASSERT_EQ(frame.width, 1080);
     ASSERT_EQ(frame.height, 1920);
     auto at = [&](int x, int yFromTop) { return frame.At(x, yFromTop); };

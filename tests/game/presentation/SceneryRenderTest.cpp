@@ -78,7 +78,7 @@ TEST_P(SceneryRenderTest, NoClearColourShowsAtTheBottomOrTheSides) {
     ASSERT_NE(camera, nullptr);
     camera->m_BackgroundColor = {1.f, 0.f, 1.f, 1.f};  // magenta: no scenery is drawn in it
     game.runtime.RunFrames(1);
-    const engine::Image frame = game.render->ReadPixels();
+    const engine::Bitmap frame = game.render->ReadPixels();
     if (const char* dir = std::getenv("TT_SCREENS_OUT")) engine::RenderSystem::WritePng(frame, std::string(dir) + "/" + fileName("scenery", kind, shape));
     auto isClear = [&](int x, int y) {
         const glm::u8vec4 c = frame.At(x, y);

@@ -31,7 +31,7 @@ using GameplayLogic::Tutorials::TutorialHand;
 struct Tally {
     int white = 0, dark = 0;
 };
-Tally tally(const engine::Image& frame, glm::vec2 centre, int half) {
+Tally tally(const engine::Bitmap& frame, glm::vec2 centre, int half) {
     Tally t;
     for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y)
         for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half; ++x) {
@@ -79,7 +79,7 @@ struct OffscreenGame {
         runtime.ClearScene();
         engine::Assets::SetRoot(".");
     }
-    void Write(const engine::Image& frame, const std::string& name) {
+    void Write(const engine::Bitmap& frame, const std::string& name) {
         if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
             EXPECT_TRUE(engine::RenderSystem::WritePng(frame, std::string(dir) + "/screen-" + name + "-540x960.png"));
         }
@@ -120,7 +120,7 @@ TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
     EXPECT_GT(screen.y, 0.f);
     EXPECT_LT(screen.y, 960.f);
 
-    engine::Image shown = render->ReadPixels();
+    engine::Bitmap shown = render->ReadPixels();
     if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
         EXPECT_TRUE(engine::RenderSystem::WritePng(shown, std::string(dir) + "/screen-tutorial-540x960.png"));
     }
@@ -137,7 +137,7 @@ TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
 
     // Carried over to the box, the second point.
     runtime.RunFrames(60);
-    engine::Image overBox = render->ReadPixels();
+    engine::Bitmap overBox = render->ReadPixels();
     if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
         EXPECT_TRUE(engine::RenderSystem::WritePng(overBox, std::string(dir) + "/screen-tutorial-box-540x960.png"));
     }
@@ -167,7 +167,7 @@ TEST(TutorialRenderTest, TheRecordingHandIsDrawnAtThePointerWhileShown) {
     game.platform->Inject(engine::KeyEvent{engine::KeyEventType::Down, engine::Key::S});
     game.platform->Inject(engine::KeyEvent{engine::KeyEventType::Up, engine::Key::S});
     game.runtime.RunFrames(2);
-    engine::Image shown = game.render->ReadPixels();
+    engine::Bitmap shown = game.render->ReadPixels();
     game.Write(shown, "recording-hand");
     const Tally visible = tally(shown, pointer - glm::vec2(0.f, 40.f), 25);
     EXPECT_GT(visible.dark, hidden.dark + 100) << "the hand hangs below the pointer, fingertip first";
@@ -199,7 +199,7 @@ TEST_P(LevelTutorialRenderTest, TheHandIsDrawnAtTheFirstMove) {
     ASSERT_TRUE(hand->IsPlaying());
     game.runtime.RunFrames(20);  // pressing, the start screen gone
 
-    engine::Image shown = game.render->ReadPixels();
+    engine::Bitmap shown = game.render->ReadPixels();
     if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
         const std::string name = file.substr(file.rfind('/') + 1);
         EXPECT_TRUE(engine::RenderSystem::WritePng(shown, std::string(dir) + "/screen-tutorial-" + name + "-1080x1920.png"));

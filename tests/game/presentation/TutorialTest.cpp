@@ -200,12 +200,12 @@ TEST(TutorialHandTest, TheTapPulseBeatsInPlaceUntilHidden) {
 // The hand's picture: a line icon drawn filled, so that it reads over any part of the scene.
 TEST(SpriteBillboardTest, FillsWhatTheOutlineEnclosesAndLeavesTheOutsideClear) {
     // A 9x9 ring of opaque pixels around a 5x5 hole, on a clear border.
-    engine::Image ring(11, 11);
+    engine::Bitmap ring(11, 11);
     for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 9; ++x)
             if (x == 1 || x == 9 || y == 1 || y == 9) ring.Set(x, y, {255, 255, 255, 255});
     const glm::vec4 outline{0.f, 0.f, 1.f, 1.f}, fill{1.f, 0.f, 0.f, 1.f};
-    engine::Image out = SpriteBillboard::FillOutline(ring, outline, fill);
+    engine::Bitmap out = SpriteBillboard::FillOutline(ring, outline, fill);
     EXPECT_EQ(out.At(5, 5), glm::u8vec4(255, 0, 0, 255)) << "inside: fill";
     EXPECT_EQ(out.At(1, 5), glm::u8vec4(0, 0, 255, 255)) << "the outline keeps its colour";
     EXPECT_EQ(out.At(0, 0).a, 0) << "outside stays clear";
@@ -213,13 +213,13 @@ TEST(SpriteBillboardTest, FillsWhatTheOutlineEnclosesAndLeavesTheOutsideClear) {
 
     // A gap in the ring lets the outside in: nothing is filled.
     ring.Set(9, 5, {0, 0, 0, 0});
-    engine::Image open = SpriteBillboard::FillOutline(ring, outline, fill);
+    engine::Bitmap open = SpriteBillboard::FillOutline(ring, outline, fill);
     EXPECT_EQ(open.At(5, 5).a, 0);
 }
 
 TEST(SpriteBillboardTest, PadsAPictureToASquareAroundItsMiddle) {
-    engine::Image tall(2, 4, {10, 20, 30, 255});
-    engine::Image square = SpriteBillboard::SquarePadded(tall);
+    engine::Bitmap tall(2, 4, {10, 20, 30, 255});
+    engine::Bitmap square = SpriteBillboard::SquarePadded(tall);
     ASSERT_EQ(square.width, 4);
     ASSERT_EQ(square.height, 4);
     EXPECT_EQ(square.At(0, 0).a, 0);

@@ -49,8 +49,8 @@ protected:
         runtime.ClearScene();
         engine::Assets::SetRoot(".");
     }
-    engine::Image shot(const std::string& name) {
-        engine::Image frame = render->ReadPixels();
+    engine::Bitmap shot(const std::string& name) {
+        engine::Bitmap frame = render->ReadPixels();
         if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
             std::string file = std::string(dir) + "/screen-" + name + "-" + std::to_string(GetParam().x) + "x" +
                                std::to_string(GetParam().y) + ".png";
@@ -59,12 +59,12 @@ protected:
         return frame;
     }
     // The colour drawn at a fraction of a UI element's screen rectangle.
-    static glm::u8vec4 colourAt(const engine::Image& frame, const engine::Node* node, glm::vec2 fraction) {
+    static glm::u8vec4 colourAt(const engine::Bitmap& frame, const engine::Node* node, glm::vec2 fraction) {
         engine::ui::UiRect r = node->GetComponent<engine::ui::RectTransform>()->ScreenRect();
         glm::vec2 c = r.Min() + glm::vec2(r.width, r.height) * fraction;
         return frame.At(static_cast<int>(c.x), frame.height - 1 - static_cast<int>(c.y));
     }
-    static bool inside(const engine::Image& frame, const engine::Node* node) {
+    static bool inside(const engine::Bitmap& frame, const engine::Node* node) {
         engine::ui::UiRect r = node->GetComponent<engine::ui::RectTransform>()->ScreenRect();
         return r.Min().x >= 0 && r.Min().y >= 0 && r.Max().x <= frame.width && r.Max().y <= frame.height;
     }
@@ -78,7 +78,7 @@ protected:
 TEST_P(ScreensRenderTest, StartWinAndSettingsScreensDrawInsideTheScreen) {
     auto* start = PopupManager::Instance()->GetPopup<StartLogic::Popup_LevelStart>();
     ASSERT_TRUE(start->GetNode()->ActiveInHierarchy());
-    engine::Image frame = shot("start");
+    engine::Bitmap frame = shot("start");
     engine::Node* play = start->ButtonPlay()->GetNode();
     EXPECT_TRUE(inside(frame, play));
     glm::u8vec4 green = colourAt(frame, play, {0.08f, 0.5f});  // clear of the icon and the label

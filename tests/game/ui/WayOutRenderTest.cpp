@@ -60,7 +60,7 @@ protected:
         engine::Assets::SetRoot(".");
     }
     void shot(const std::string& name) {
-        engine::Image frame = render->ReadPixels();
+        engine::Bitmap frame = render->ReadPixels();
         if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
             std::string file = std::string(dir) + "/screen-" + name + "-" + std::to_string(GetParam().x) + "x" +
                                std::to_string(GetParam().y) + ".png";

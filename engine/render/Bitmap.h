@@ -6,13 +6,13 @@
 namespace engine {
 
 // A CPU-side RGBA8 picture, rows from the top. Textures, glyph atlases and sprites start here.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4
 
-    Image() = default;
-    Image(int w, int h, glm::u8vec4 fill = {0, 0, 0, 0});
+    Bitmap() = default;
+    Bitmap(int w, int h, glm::u8vec4 fill = {0, 0, 0, 0});
     bool Empty() const { return width <= 0 || height <= 0; }
     glm::u8vec4 At(int x, int y) const;
     void Set(int x, int y, glm::u8vec4 c);
