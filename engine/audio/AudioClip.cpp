@@ -50,6 +50,17 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     return clip;
 }
 
+namespace {
+// Enough for the RIFF header, a format chunk and the usual small chunks before the samples.
+constexpr std::size_t k_WavHeaderBytes = 4096;
+
+std::uint32_t readLE(const std::uint8_t* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+}  // namespace
+
 std::unique_ptr<AudioClip> AudioClip::Read(const std::string& path, std::string& problem) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -60,6 +71,21 @@ std::unique_ptr<AudioClip> AudioClip::Read(const std::string& path, std::string&
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     file.seekg(0, std::ios::beg);
+    // Start-up reads a plain WAV's header only: the soundtrack alone is megabytes a headless run never plays.
+    if (size > 0 && !hasSuffix(path, ".ogg")) {
+        std::uint8_t header[k_WavHeaderBytes];
+        const auto want = static_cast<std::streamsize>(std::min<std::streamoff>(size, static_cast<std::streamoff>(sizeof header)));
+        if (file.read(reinterpret_cast<char*>(header), want)) {
+            auto clip = std::make_unique<AudioClip>();
+            clip->m_source = path;
+            if (clip->readPlainWavHeader(header, static_cast<std::size_t>(want), static_cast<std::uint64_t>(size))) {
+                clip->m_bytesPending = true;
+                return clip;
+            }
+        }
+        file.clear();
+        file.seekg(0, std::ios::beg);
+    }
     std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
     if (size > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), size)) {
         problem = "the file could not be read";
@@ -120,7 +146,59 @@ bool AudioClip::parse(std::string_view path, std::string& problem) {
     return ogg ? parseOgg(problem) : parseWav(problem);
 }
 
+const std::vector<std::uint8_t>& AudioClip::EncodedBytes() const {
+    if (!m_bytesPending) return m_bytes;
+    m_bytesPending = false;
+    std::ifstream file(m_source, std::ios::binary);
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+    file.seekg(0, std::ios::beg);
+    m_bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!file || size <= 0 || !file.read(reinterpret_cast<char*>(m_bytes.data()), size)) {
+        // The player hears silence; the audio system reports the clip it could not decode.
+        Log::Warning("Audio clip {0}: the file could not be read again to play it", m_source);
+        m_bytes.clear();
+    }
+    return m_bytes;
+}
+
+bool AudioClip::readPlainWavHeader(const std::uint8_t* bytes, std::size_t available, std::uint64_t fileSize) {
+    if (available < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return false;
+    std::uint32_t format = 0, channels = 0, frequency = 0, blockAlign = 0, bits = 0;
+    bool haveFormat = false;
+    std::size_t at = 12;
+    while (at + 8 <= available) {
+        const std::uint32_t chunkSize = readLE(bytes + at + 4, 4);
+        const std::size_t body = at + 8;
+        if (std::memcmp(bytes + at, "fmt ", 4) == 0) {
+            if (chunkSize < 16 || body + 16 > available) return false;
+            format = readLE(bytes + body, 2);
+            channels = readLE(bytes + body + 2, 2);
+            frequency = readLE(bytes + body + 4, 4);
+            blockAlign = readLE(bytes + body + 12, 2);
+            bits = readLE(bytes + body + 14, 2);
+            haveFormat = true;
+        } else if (std::memcmp(bytes + at, "data", 4) == 0) {
+            // Only the formats whose length follows from the header; the rest go through SDL's reader.
+            const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+            const bool floats = format == 3 && bits == 32;
+            if (!haveFormat || !(pcm || floats) || channels == 0 || channels > 8 || frequency == 0 ||
+                frequency > 384000 || blockAlign != channels * bits / 8 || chunkSize == 0 ||
+                body + static_cast<std::uint64_t>(chunkSize) > fileSize)
+                return false;
+            m_frequency = static_cast<int>(frequency);
+            m_channels = static_cast<int>(channels);
+            m_samples = static_cast<std::int64_t>(chunkSize / blockAlign);
+            m_length = static_cast<float>(static_cast<double>(m_samples) / m_frequency);
+            return m_samples > 0;
+        }
+        at = body + chunkSize + (chunkSize & 1u);
+    }
+    return false;
+}
+
 bool AudioClip::parseWav(std::string& problem) {
+    if (readPlainWavHeader(m_bytes.data(), m_bytes.size(), m_bytes.size())) return true;
     SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
     SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;

@@ -12,7 +12,8 @@ namespace engine {
 
 // A sound loaded from a WAV or OGG file (content: the asset database loads ".wav"/".ogg"). The clip keeps the encoded bytes; the audio system
 // decodes them into mixer samples the first time the clip plays on a real device, so clips
-// load (and report their length) the same way with or without a device.
+// load (and report their length) the same way with or without a device. A plain PCM or float
+// WAV file is known by its header alone: its bytes are read when they are first asked for.
 class AudioClip final : public Asset {
     TT_TYPE(AudioClip)
 
@@ -36,7 +37,8 @@ public:
     int Frequency() const { return m_frequency; }
     int Channels() const { return m_channels; }
     std::int64_t Samples() const { return m_samples; }  // frames per channel
-    const std::vector<std::uint8_t>& EncodedBytes() const { return m_bytes; }
+    // The whole encoded file (read now if only its header was read at load; empty if that fails).
+    const std::vector<std::uint8_t>& EncodedBytes() const;
     // The file it was read from (the asset path once the asset database loads it).
     const std::string& Source() const { return Path().empty() ? m_source : Path(); }
 
@@ -48,9 +50,13 @@ private:
     bool parse(std::string_view path, std::string& problem);
     bool parseWav(std::string& problem);
     bool parseOgg(std::string& problem);
+    // Length and format straight from a plain PCM/float header; false leaves it to SDL's reader.
+    bool readPlainWavHeader(const std::uint8_t* bytes, std::size_t available, std::uint64_t fileSize);
 
     std::string m_source;
-    std::vector<std::uint8_t> m_bytes;
+    mutable std::vector<std::uint8_t> m_bytes;
+    // Set while only the header is in memory; the rest is read from m_source on first use.
+    mutable bool m_bytesPending = false;
     float m_length = 0.f;
     int m_frequency = 0;
     int m_channels = 0;

@@ -68,4 +68,126 @@ TEST_F(AudioClipTest, UnreadableFilesGiveNullAndOneErrorEach) {
     }
 }
 
+// A WAV image with a chosen layout: format tag, channels, bits, an optional chunk before the format.
+struct WavLayout {
+    const char* name;
+    int formatTag;
+    int channels;
+    int bits;
+    int frequency;
+    int frames;
+    bool listChunkFirst;  // an odd-sized LIST chunk (padded) before "fmt "
+    bool extensible;      // WAVE_FORMAT_EXTENSIBLE with the PCM sub-format
+};
+
+std::vector<std::uint8_t> wavImage(const WavLayout& w) {
+    std::vector<std::uint8_t> out;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xffu));
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const int blockAlign = w.channels * w.bits / 8;
+    const auto dataBytes = static_cast<std::uint32_t>(w.frames * blockAlign);
+    tag("RIFF");
+    put(0, 4);  // patched below
+    tag("WAVE");
+    if (w.listChunkFirst) {
+        tag("LIST");
+        put(5, 4);
+        tag("INFO");
+        out.push_back('x');
+        out.push_back(0);  // pad byte of the odd-sized chunk
+    }
+    tag("fmt ");
+    put(w.extensible ? 40 : 16, 4);
+    put(w.extensible ? 0xFFFEu : static_cast<std::uint32_t>(w.formatTag), 2);
+    put(static_cast<std::uint32_t>(w.channels), 2);
+    put(static_cast<std::uint32_t>(w.frequency), 4);
+    put(static_cast<std::uint32_t>(w.frequency * blockAlign), 4);
+    put(static_cast<std::uint32_t>(blockAlign), 2);
+    put(static_cast<std::uint32_t>(w.bits), 2);
+    if (w.extensible) {
+        put(22, 2);
+        put(static_cast<std::uint32_t>(w.bits), 2);
+        put(w.channels == 1 ? 4u : 3u, 4);
+        // The PCM sub-format GUID, 00000001-0000-0010-8000-00aa00389b71.
+        const std::uint8_t guid[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71};
+        out.insert(out.end(), guid, guid + 16);
+    }
+    tag("data");
+    put(dataBytes, 4);
+    for (std::uint32_t i = 0; i < dataBytes; ++i) out.push_back(static_cast<std::uint8_t>(i * 7u));
+    const auto riff = static_cast<std::uint32_t>(out.size() - 8);
+    for (int i = 0; i < 4; ++i) out[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((riff >> (8 * i)) & 0xffu);
+    return out;
+}
+
+// Plain files are measured from their header, the rest by SDL's reader: both must give the same figures.
+TEST_F(AudioClipTest, EveryWavLayoutLoadsWithItsFormatAndLength) {
+    const WavLayout layouts[] = {
+        {"mono16", 1, 1, 16, 22050, 22050, false, false},
+        {"stereo16", 1, 2, 16, 44100, 4410, false, false},
+        {"mono8", 1, 1, 8, 8000, 4000, false, false},
+        {"stereo24", 1, 2, 24, 48000, 960, false, false},
+        {"float32", 3, 1, 32, 16000, 1600, false, false},
+        {"listFirst", 1, 1, 16, 22050, 1000, true, false},
+        {"extensible", 1, 2, 16, 22050, 2205, false, true},
+    };
+    for (const WavLayout& w : layouts) {
+        auto bytes = wavImage(w);
+        auto path = write(std::string(w.name) + ".wav", bytes);
+        Log::Capture capture;
+        std::unique_ptr<AudioClip> clips[] = {AudioClip::Load(path), AudioClip::FromEncoded(w.name, bytes)};
+        for (const auto& clip : clips) {
+            ASSERT_TRUE(clip) << w.name;
+            EXPECT_EQ(clip->Frequency(), w.frequency) << w.name;
+            EXPECT_EQ(clip->Channels(), w.channels) << w.name;
+            EXPECT_EQ(clip->Samples(), w.frames) << w.name;
+            EXPECT_FLOAT_EQ(clip->Length(), static_cast<float>(w.frames) / static_cast<float>(w.frequency)) << w.name;
+            EXPECT_EQ(clip->EncodedBytes(), bytes) << w.name;
+        }
+        EXPECT_EQ(capture.Lines().size(), 0u) << w.name;
+    }
+}
+
+TEST_F(AudioClipTest, BrokenWavHeadersAreStillRefusedAtLoad) {
+    struct Case {
+        const char* name;
+        WavLayout layout;
+        std::size_t cutTo;  // 0: keep the whole image
+    };
+    const Case cases[] = {
+        {"nochannels.wav", {"", 1, 0, 16, 22050, 100, false, false}, 0},
+        {"norate.wav", {"", 1, 1, 16, 0, 100, false, false}, 0},
+        {"nodata.wav", {"", 1, 1, 16, 22050, 100, false, false}, 36},
+        {"headeronly.wav", {"", 1, 1, 16, 22050, 100, false, false}, 20},
+    };
+    for (const Case& c : cases) {
+        auto bytes = wavImage(c.layout);
+        if (c.cutTo) bytes.resize(c.cutTo);
+        auto path = write(c.name, bytes);
+        Log::Capture capture;
+        EXPECT_EQ(AudioClip::Load(path), nullptr) << c.name;
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u) << c.name;
+    }
+}
+
+TEST_F(AudioClipTest, AWavKnownByItsHeaderReadsItsSamplesWhenFirstAskedAndSaysSoIfTheyAreGone) {
+    std::vector<std::int16_t> samples(8000, 900);
+    const auto bytes = AudioClip::EncodeWav(samples, 8000);
+    auto kept = AudioClip::Load(write("kept.wav", bytes));
+    auto gone = AudioClip::Load(write("gone.wav", bytes));
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(gone);
+    // Removed after the load: the clip keeps its length, plays silence and says why once.
+    std::filesystem::remove(dir / "gone.wav");
+    EXPECT_EQ(kept->EncodedBytes(), bytes);
+    Log::Capture capture;
+    EXPECT_TRUE(gone->EncodedBytes().empty());
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(gone->EncodedBytes().empty());
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+    EXPECT_FLOAT_EQ(gone->Length(), 1.f);
+}
+
 }  // namespace
