@@ -244,6 +244,7 @@ void makeFlat(Builder& b) {
 }  // namespace
 
 void Mesh::Clear() {
+    m_pending = false;
     m_vertices.clear();
     m_indices.clear();
     m_subMeshes.clear();
@@ -251,6 +252,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::Generate(const MeshParams& params) {
+    m_pending = false;
     m_vertices.clear();
     m_indices.clear();
     m_subMeshes.clear();
@@ -259,6 +261,7 @@ void Mesh::Generate(const MeshParams& params) {
 }
 
 void Mesh::Append(const MeshParams& params) {
+    built();
     appendPrimitive(params);
     finish();
 }
@@ -290,6 +293,7 @@ void Mesh::appendPrimitive(const MeshParams& p) {
 }
 
 void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices, std::vector<SubMesh> subMeshes) {
+    m_pending = false;
     m_vertices = std::move(vertices);
     m_indices = std::move(indices);
     m_indices.resize(m_indices.size() / 3 * 3);
@@ -303,19 +307,25 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32
     finish();
 }
 
-void Mesh::finish() {
+void Mesh::computeBounds() {
     m_bounds = Bounds{};
     for (const auto& v : m_vertices) m_bounds.Encapsulate(v.position);
+}
+
+void Mesh::finish() {
+    computeBounds();
     ++m_version;
 }
 
 void Mesh::GetTriangle(std::size_t i, glm::vec3& a, glm::vec3& b, glm::vec3& c) const {
+    built();
     a = m_vertices[m_indices[i * 3]].position;
     b = m_vertices[m_indices[i * 3 + 1]].position;
     c = m_vertices[m_indices[i * 3 + 2]].position;
 }
 
 std::vector<glm::vec3> Mesh::Positions() const {
+    built();
     std::vector<glm::vec3> out;
     out.reserve(m_vertices.size());
     for (const auto& v : m_vertices) out.push_back(v.position);
@@ -331,9 +341,16 @@ void Mesh::OnLoaded() {
     m_vertices.clear();
     m_indices.clear();
     m_subMeshes.clear();
+    m_bounds = Bounds{};
+    m_pending = true;
+    ++m_version;
+}
+
+void Mesh::build() {
+    m_pending = false;
     if (m_parts.empty()) appendPrimitive(m_params);
     for (const auto& part : m_parts) appendPrimitive(part);
-    finish();
+    computeBounds();
 }
 
 }  // namespace engine

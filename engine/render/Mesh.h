@@ -67,28 +67,38 @@ public:
                      std::vector<SubMesh> subMeshes = {});
     void Clear();
 
-    const std::vector<MeshVertex>& Vertices() const { return m_vertices; }
-    const std::vector<std::uint32_t>& Indices() const { return m_indices; }
-    const std::vector<SubMesh>& SubMeshes() const { return m_subMeshes; }
-    std::size_t SubMeshCount() const { return m_subMeshes.size(); }
-    std::size_t TriangleCount() const { return m_indices.size() / 3; }
+    const std::vector<MeshVertex>& Vertices() const { return built().m_vertices; }
+    const std::vector<std::uint32_t>& Indices() const { return built().m_indices; }
+    const std::vector<SubMesh>& SubMeshes() const { return built().m_subMeshes; }
+    std::size_t SubMeshCount() const { return built().m_subMeshes.size(); }
+    std::size_t TriangleCount() const { return built().m_indices.size() / 3; }
     // Corners of triangle `i` in mesh space.
     void GetTriangle(std::size_t i, glm::vec3& a, glm::vec3& b, glm::vec3& c) const;
     // Every vertex position, in vertex order (the index list refers to these).
     std::vector<glm::vec3> Positions() const;
-    const Bounds& GetBounds() const { return m_bounds; }
+    const Bounds& GetBounds() const { return built().m_bounds; }
     // Bumped whenever the geometry changes (the renderer re-uploads).
     std::uint32_t Version() const { return m_version; }
 
     void Serialize(Archive& archive) override;
+    // Loaded meshes are generated when their geometry is first asked for: most wait for a later level.
     void OnLoaded() override;
+    // True once the geometry exists (it always does for meshes made in code).
+    bool Built() const { return !m_pending; }
 
     // Renderer-owned GPU copy; null until first drawn.
     GpuResource* Gpu() const { return m_gpu.get(); }
     void SetGpu(std::unique_ptr<GpuResource> gpu) const { m_gpu = std::move(gpu); }
 
 private:
+    const Mesh& built() const {
+        // Generating is invisible from outside: no report, the same version as if built at load.
+        if (m_pending) const_cast<Mesh*>(this)->build();
+        return *this;
+    }
+    void build();
     void appendPrimitive(const MeshParams& p);
+    void computeBounds();
     void finish();
 
     MeshParams m_params;
@@ -98,6 +108,7 @@ private:
     std::vector<SubMesh> m_subMeshes;
     Bounds m_bounds;
     std::uint32_t m_version = 0;
+    bool m_pending = false;
     mutable std::unique_ptr<GpuResource> m_gpu;
 };
 

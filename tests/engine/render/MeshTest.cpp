@@ -3,8 +3,12 @@
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/content/ContentReport.h"
+#include "engine/content/JsonReadArchive.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/render/Mesh.h"
 
@@ -149,6 +153,77 @@ TEST(Mesh, OutOfRangeIndicesAreClampedWithALogLine) {
     Mesh m;
     m.SetGeometry({{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}, {0, 1, 7});
     EXPECT_EQ(m.Indices()[2], 0u);
+}
+
+// A mesh read from content the way the asset database reads it: fields, then OnLoaded.
+std::unique_ptr<Mesh> loadedMesh() {
+    const auto doc = nlohmann::json::parse(R"({"primitive": "box", "parts": [
+        {"primitive": "box", "submesh": 1},
+        {"primitive": "plane", "offset": [0, -0.5, 0]},
+        {"primitive": "sphere", "offset": [0, 1, 0], "submesh": 1}]})");
+    auto mesh = std::make_unique<Mesh>();
+    ContentReport report;
+    JsonReadArchive archive(doc, "meshes/Test.json", "", report);
+    mesh->Serialize(archive);
+    mesh->OnLoaded();
+    EXPECT_TRUE(report.Empty()) << report.ToText();
+    return mesh;
+}
+
+// Start-up generates no loaded mesh; whichever question comes first builds it, and the answer
+// is the one a mesh generated at once gives.
+TEST(Mesh, ALoadedMeshIsGeneratedByTheFirstQuestionAndMatchesOneMadeInCode) {
+    Mesh eager;
+    eager.Append(MeshParams{.primitive = MeshPrimitive::Box, .submesh = 1});
+    eager.Append(MeshParams{.primitive = MeshPrimitive::Plane, .offset = {0, -0.5f, 0}});
+    eager.Append(MeshParams{.primitive = MeshPrimitive::Sphere, .offset = {0, 1, 0}, .submesh = 1});
+    struct Question {
+        const char* name;
+        std::function<void(const Mesh&)> ask;
+    };
+    const Question questions[] = {
+        {"Vertices", [](const Mesh& m) { (void)m.Vertices(); }},
+        {"Indices", [](const Mesh& m) { (void)m.Indices(); }},
+        {"SubMeshes", [](const Mesh& m) { (void)m.SubMeshes(); }},
+        {"SubMeshCount", [](const Mesh& m) { (void)m.SubMeshCount(); }},
+        {"TriangleCount", [](const Mesh& m) { (void)m.TriangleCount(); }},
+        {"GetTriangle", [](const Mesh& m) { glm::vec3 a, b, c; m.GetTriangle(0, a, b, c); }},
+        {"Positions", [](const Mesh& m) { (void)m.Positions(); }},
+        {"GetBounds", [](const Mesh& m) { (void)m.GetBounds(); }},
+    };
+    for (const Question& q : questions) {
+        auto mesh = loadedMesh();
+        EXPECT_FALSE(mesh->Built()) << q.name;
+        const auto version = mesh->Version();
+        EXPECT_GT(version, 0u) << q.name;
+        q.ask(*mesh);
+        EXPECT_TRUE(mesh->Built()) << q.name;
+        EXPECT_EQ(mesh->Version(), version) << q.name << ": building is not a change the renderer must upload twice";
+        ASSERT_EQ(mesh->Vertices().size(), eager.Vertices().size()) << q.name;
+        EXPECT_EQ(mesh->Indices(), eager.Indices()) << q.name;
+        ASSERT_EQ(mesh->SubMeshCount(), eager.SubMeshCount()) << q.name;
+        for (std::size_t s = 0; s < eager.SubMeshCount(); ++s) {
+            EXPECT_EQ(mesh->SubMeshes()[s].firstIndex, eager.SubMeshes()[s].firstIndex) << q.name;
+            EXPECT_EQ(mesh->SubMeshes()[s].indexCount, eager.SubMeshes()[s].indexCount) << q.name;
+        }
+        for (std::size_t v = 0; v < eager.Vertices().size(); ++v)
+            EXPECT_EQ(mesh->Vertices()[v].position, eager.Vertices()[v].position) << q.name << " vertex " << v;
+        EXPECT_EQ(mesh->GetBounds().min, eager.GetBounds().min) << q.name;
+        EXPECT_EQ(mesh->GetBounds().max, eager.GetBounds().max) << q.name;
+    }
+}
+
+TEST(Mesh, ALoadedMeshKeepsItsPartsWhenAppendedToAndDropsThemWhenReplacedOrCleared) {
+    auto appended = loadedMesh();
+    const std::size_t before = loadedMesh()->Vertices().size();
+    appended->Append(make(MeshPrimitive::Box));
+    EXPECT_EQ(appended->Vertices().size(), before + 24u);
+    auto replaced = loadedMesh();
+    replaced->Generate(make(MeshPrimitive::Box));
+    EXPECT_EQ(replaced->Vertices().size(), 24u);
+    auto cleared = loadedMesh();
+    cleared->Clear();
+    EXPECT_TRUE(cleared->Vertices().empty());
 }
 
 TEST(Mesh, IsCreatableFromContentByTypeName) {
