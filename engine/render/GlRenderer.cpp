@@ -22,6 +22,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSystem.h"
+// Generated at build time from the files in engine/render/shaders/.
+#include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 
@@ -33,6 +35,16 @@ namespace {
 // dropped without GL calls (there is nothing left to delete it from).
 int g_liveGeneration = 0;
 int g_nextGeneration = 1;
+
+// Vertex attribute slots: the mesh's position, normal and uv come first, then one vec4 column per
+// slot of the per-instance data (four model-matrix columns, three normal-matrix columns); the
+// toon vertex shader declares the same locations.
+constexpr int kFirstInstanceAttribute = 3;
+constexpr int kInstanceAttributeCount = static_cast<int>(sizeof(MeshInstanceData) / sizeof(glm::vec4));
+static_assert(sizeof(MeshInstanceData) % sizeof(glm::vec4) == 0, "instance data is a whole number of vec4 columns");
+// A picture no UI source has drawn for this many frames (two seconds at 60 frames a second: a
+// closed popup, a freed atlas page) leaves the GPU; drawing it again uploads it again.
+constexpr std::int64_t kImageEvictionFrames = 120;
 
 struct MeshGpu final : GpuResource {
     int generation = 0;
@@ -54,124 +66,6 @@ struct TextureGpu final : GpuResource {
         if (generation == g_liveGeneration) glDeleteTextures(1, &tex);
     }
 };
-
-const char* kToonVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iNormal0;
-layout(location = 8) in vec4 iNormal1;
-layout(location = 9) in vec4 iNormal2;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// Toon shading: banded half-Lambert diffuse that leans to the Gooch dark colour in shadow, a
-// crisp highlight, a soft rim, then saturation and brightness grading of the result.
-const char* kToonFs = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-uniform sampler2D _AlbedoMap;
-uniform vec4 _Color;
-uniform vec4 _SpecularColor;
-uniform vec4 _GoochDarkColor;
-uniform vec4 _RimColor;
-uniform float _Saturation;
-uniform float _Brightness;
-uniform float _Shininess;
-uniform float _Bands;
-uniform float _Emission;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 l = normalize(uToLight);
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 albedo = texture(_AlbedoMap, vec2(vUv.x, 1.0 - vUv.y)).rgb * _Color.rgb;
-    float ndl = dot(n, l);
-    float d = clamp(ndl * 0.5 + 0.5, 0.0, 1.0);
-    float band = d;
-    if (_Bands >= 1.0) {
-        float q = d * _Bands;
-        float aa = clamp(fwidth(q) * 1.5, 0.001, 0.5);
-        // Each band reaches the next step at its upper edge, so lit faces show their full colour.
-        band = clamp((ceil(q) - 1.0 + smoothstep(0.0, aa, fract(q))) / _Bands, 0.0, 1.0);
-        band = max(band, 1.0 / _Bands);
-    }
-    vec3 lit = albedo * uLightColor;
-    vec3 dark = albedo * (_GoochDarkColor.rgb * 1.1 + uAmbient * 0.4);
-    vec3 col = mix(dark, lit, band);
-    vec3 h = normalize(l + v);
-    float s = pow(max(dot(n, h), 0.0), max(_Shininess, 1.0));
-    float sa = clamp(fwidth(s), 0.001, 0.3);
-    col += _SpecularColor.rgb * smoothstep(0.5 - sa, 0.5 + sa, s) * step(0.0, ndl);
-    float rim = smoothstep(0.55, 1.0, 1.0 - max(dot(n, v), 0.0));
-    col += _RimColor.rgb * rim * _RimColor.a * (0.4 + 0.6 * band);
-    col = mix(col, albedo, clamp(_Emission, 0.0, 1.0));
-    float luma = dot(col, vec3(0.299, 0.587, 0.114));
-    col = mix(vec3(luma), col, _Saturation) * _Brightness;
-    fragColor = vec4(clamp(col, 0.0, 1.0), 1.0);
-}
-)";
-
-// World-space textured quads: blob shadows and billboards.
-const char* kQuadVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kQuadFs = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTex, vUv) * vColor;
-}
-)";
-
-const char* kUiVs = R"(#version 300 es
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
@@ -369,9 +263,9 @@ struct GlRenderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (int i = 0; i < 7; ++i) {
-            glEnableVertexAttribArray(3 + i);
-            glVertexAttribDivisor(3 + i, 1);
+        for (int i = 0; i < kInstanceAttributeCount; ++i) {
+            glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+            glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
         }
         glBindVertexArray(0);
         gpu = fresh.get();
@@ -417,8 +311,8 @@ struct GlRenderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             const std::size_t stride = sizeof(MeshInstanceData);
             const std::size_t base = b.firstInstance * stride;
-            for (int i = 0; i < 7; ++i)
-                glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+            for (int i = 0; i < kInstanceAttributeCount; ++i)
+                glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
             const SubMesh& sm = b.mesh->SubMeshes()[b.subMesh];
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(sm.firstIndex * sizeof(std::uint32_t)),
@@ -526,7 +420,7 @@ struct GlRenderer::Impl {
     void evictImages() {
         // Pictures no source used for a while (closed popups, freed atlases) leave the GPU.
         for (auto it = images.begin(); it != images.end();) {
-            if (frame - it->second.lastUsed > 120) {
+            if (frame - it->second.lastUsed > kImageEvictionFrames) {
                 glDeleteTextures(1, &it->second.tex);
                 it = images.erase(it);
             } else {
@@ -562,9 +456,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int msaaSamples) {
     auto impl = std::make_unique<Impl>();
     impl->generation = g_nextGeneration++;
     g_liveGeneration = impl->generation;
-    impl->toon = link(kToonVs, kToonFs);
-    impl->quad = link(kQuadVs, kQuadFs);
-    impl->ui = link(kUiVs, kQuadFs);
+    impl->toon = link(shaders::kToonVert, shaders::kToonFrag);
+    impl->quad = link(shaders::kQuadVert, shaders::kQuadFrag);
+    impl->ui = link(shaders::kUiVert, shaders::kQuadFrag);
     if (!impl->toon || !impl->quad || !impl->ui) return nullptr;
 
     auto& tu = impl->tu;
