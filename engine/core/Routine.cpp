@@ -103,16 +103,17 @@ void RoutineScheduler::Tick() {
     // Destroy finished or stopped chains (children first).
     for (auto& e : m_entries) {
         if (!e->stopped) continue;
-        Routine::Handle h = e->root;
-        std::vector<Routine::Handle> chain;
-        while (h) {
-            chain.push_back(h);
-            h = h.promise().child;
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
-        e->root = {};
+        destroyChain(*e);
     }
     std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return !e->root; });
+}
+
+void RoutineScheduler::destroyChain(Entry& e) {
+    // Innermost first, so that no awaited routine outlives the one waiting on it.
+    std::vector<Routine::Handle> chain;
+    for (Routine::Handle h = e.root; h; h = h.promise().child) chain.push_back(h);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+    e.root = {};
 }
 
 std::size_t RoutineScheduler::Count() const {
@@ -122,14 +123,7 @@ std::size_t RoutineScheduler::Count() const {
 void RoutineScheduler::Clear() {
     for (auto& e : m_entries) {
         e->stopped = true;
-        Routine::Handle h = e->root;
-        std::vector<Routine::Handle> chain;
-        while (h) {
-            chain.push_back(h);
-            h = h.promise().child;
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
-        e->root = {};
+        destroyChain(*e);
     }
     m_entries.clear();
 }

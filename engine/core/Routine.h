@@ -95,6 +95,7 @@ private:
     // Resumes the innermost awaited routine of a chain; returns true when the root finished.
     bool step(Entry& e, bool firstRun);
     static bool ready(Routine::promise_type& p);
+    static void destroyChain(Entry& e);
     std::vector<std::unique_ptr<Entry>> m_entries;
     bool m_ticking = false;
 };

@@ -10,6 +10,9 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 std::uint64_t g_nextGeneration = 1;
+// A hitch catches up at most this many fixed steps (160 ms of simulation at 50 steps a second),
+// then drops the rest, so that a slow frame cannot make the next one slower still.
+constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
@@ -60,7 +63,7 @@ void Runtime::Step(float deltaSeconds) {
     m_time.fixedAccumulator += m_time.deltaTime;
     int steps = 0;
     const double fixed = Time::kFixedDeltaTime;
-    while (m_time.fixedAccumulator + 1e-9 >= fixed && steps < 8) {
+    while (m_time.fixedAccumulator + 1e-9 >= fixed && steps < kMaxFixedStepsPerFrame) {
         m_time.fixedAccumulator -= fixed;
         m_time.inFixedStep = true;
         m_scene.RunFixedUpdate();
@@ -68,7 +71,7 @@ void Runtime::Step(float deltaSeconds) {
         m_time.inFixedStep = false;
         ++steps;
     }
-    if (steps == 8) m_time.fixedAccumulator = 0.0;
+    if (steps == kMaxFixedStepsPerFrame) m_time.fixedAccumulator = 0.0;
 
     m_scene.RunStart();
     m_scene.RunUpdate();

@@ -6,14 +6,11 @@
 
 #include "engine/content/Archive.h"
 #include "engine/core/Node.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
-
-namespace {
-btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-}  // namespace
 
 Collider::Collider() = default;
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PileIslandManager.h"
@@ -19,9 +20,6 @@ namespace {
 
 // Rays longer than this are cut: far enough for any level, short enough for float precision.
 constexpr float kMaxRayLength = 10000.f;
-
-btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // Pairs of bodies collide when the layer matrix allows it and at least one of them moves.
 struct LayerPairFilter final : btOverlapFilterCallback {

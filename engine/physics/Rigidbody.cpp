@@ -6,16 +6,12 @@
 
 #include "engine/content/Archive.h"
 #include "engine/core/Node.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
 
 TT_REGISTER_COMPONENT(Rigidbody)
-
-namespace {
-btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-}  // namespace
 
 void Rigidbody::Serialize(Archive& a) {
     a("m_Mass", m_Mass);

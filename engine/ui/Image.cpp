@@ -51,7 +51,7 @@ void Image::RadialFill(const UiRect& rect, glm::vec4 uv, float amount, int origi
     constexpr float kTwoPi = glm::two_pi<float>();
     // Bottom, right, top, left, measured counter-clockwise from the right.
     const float starts[4] = {-glm::half_pi<float>(), 0.f, glm::half_pi<float>(), glm::pi<float>()};
-    float a0 = starts[std::clamp(origin, 0, 3)];
+    float a0 = starts[std::clamp(origin, static_cast<int>(eOrigin360::Bottom), static_cast<int>(eOrigin360::Left))];
     float sweep = kTwoPi * amount;
     float dir = clockwise ? -1.f : 1.f;
 
@@ -137,13 +137,13 @@ void Image::Populate(UiDrawList& list, const UiNodeState& state) {
             if (f <= 0.f) return;
             if (m_FillMethod == eFillMethod::Horizontal) {
                 float w = r.width * f;
-                bool fromRight = m_FillOrigin == 1;
+                bool fromRight = m_FillOrigin == static_cast<int>(eOriginHorizontal::Right);
                 UiRect part{fromRight ? r.x + r.width - w : r.x, r.y, w, r.height};
                 glm::vec2 u0 = uvAt(uv, fromRight ? 1.f - f : 0.f, 0.f), u1 = uvAt(uv, fromRight ? 1.f : f, 1.f);
                 addQuad(list, state, part, {u0.x, u1.y, u1.x, u0.y}, color);
             } else if (m_FillMethod == eFillMethod::Vertical) {
                 float h = r.height * f;
-                bool fromTop = m_FillOrigin == 1;
+                bool fromTop = m_FillOrigin == static_cast<int>(eOriginVertical::Top);
                 UiRect part{r.x, fromTop ? r.y + r.height - h : r.y, r.width, h};
                 glm::vec2 u0 = uvAt(uv, 0.f, fromTop ? 1.f - f : 0.f), u1 = uvAt(uv, 1.f, fromTop ? 1.f : f);
                 addQuad(list, state, part, {u0.x, u1.y, u1.x, u0.y}, color);

@@ -14,9 +14,11 @@ class Image : public Graphic {
 public:
     enum class eType { Simple, Sliced, Filled };
     enum class eFillMethod { Horizontal, Vertical, Radial360 };
-    // Horizontal: 0 = from the left, 1 = from the right. Vertical: 0 = bottom, 1 = top.
-    // Radial360: where the fill starts: 0 = bottom, 1 = right, 2 = top, 3 = left.
-    enum class eOrigin { Bottom = 0, Right = 1, Top = 2, Left = 3 };
+    // What `m_FillOrigin` means depends on the fill method: the side a horizontal or vertical
+    // fill grows from, or where a radial fill starts.
+    enum class eOriginHorizontal { Left = 0, Right = 1 };
+    enum class eOriginVertical { Bottom = 0, Top = 1 };
+    enum class eOrigin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
     void Serialize(Archive& a) override;
 
