@@ -23,7 +23,7 @@ void GameSystems::Add(engine::Runtime& runtime, const Options& options) {
         engine::AnimationSystem::Obtain();
     }
     runtime.AddSystem<engine::AudioSystem>(options.audioOutput);
-    runtime.AddSystem<engine::TweenManager>();
+    if (options.tweens) runtime.AddSystem<engine::TweenManager>();
     // The canvases and the particles hand their geometry to the renderer themselves.
     if (options.canvases) runtime.AddSystem<engine::ui::UiCanvasSystem>();
     if (options.renderTo) runtime.AddSystem<engine::RenderSystem>(options.renderTo);

@@ -18,6 +18,7 @@ public:
         // Navigation and animation, for levels whose characters walk.
         bool walkers = true;
         bool audioOutput = false;
+        bool tweens = true;
         bool canvases = true;
         // The renderer draws into this platform's window; none means a world without drawing.
         engine::Platform* renderTo = nullptr;

@@ -6,10 +6,10 @@
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/MathUtil.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/core/CameraManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSystems.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SoundManager.h"
 #include "game/ui/GameTransition.h"
@@ -23,8 +23,8 @@ namespace {
 // The shipped main scene, loaded headless: every service is there and the first level comes up.
 TEST(MainSceneTest, LoadsWithoutProblemsAndShowsTheFirstLevelBehindTheStartScreen) {
     tt_test::CoreTestWorld w;
-    w.runtime.AddSystem<engine::TweenManager>();
-    auto* audio = w.runtime.AddSystem<engine::AudioSystem>(false);
+    SDK::GameSystems::Add(w.runtime, {.uiEvents = false, .physics = false, .walkers = false, .canvases = false, .particles = false});
+    auto* audio = w.runtime.Get<engine::AudioSystem>();
     engine::Assets::SetRoot(TT_CONTENT_DIR);
     engine::ContentReport report;
     engine::Log::Capture log;

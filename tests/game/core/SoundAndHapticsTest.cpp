@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "game/core/AdsManager.h"
+#include "game/core/GameSystems.h"
 #include "game/core/HapticManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StorageManager.h"
@@ -19,7 +20,10 @@ struct SoundWorld : CoreTestWorld {
     std::unique_ptr<engine::AudioClip> pop = engine::AudioClip::FromSamples("pop", std::vector<std::int16_t>(2205, 1000), 22050);
 
     explicit SoundWorld(bool musicOn = true) {
-        audio = runtime.AddSystem<engine::AudioSystem>(false);
+        // The sound manager needs the mixer and nothing else.
+        SDK::GameSystems::Add(runtime, {.uiEvents = false, .physics = false, .walkers = false, .tweens = false,
+                                        .canvases = false, .particles = false});
+        audio = runtime.Get<engine::AudioSystem>();
         storage = Root("Storage")->AddComponent<SDK::Savings::StorageManager>();
         storage->Music().SetIsOn(musicOn);
         auto node = std::make_unique<engine::Node>("SoundManager");

@@ -12,8 +12,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Assets.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -21,6 +19,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/CameraManager.h"
 #include "game/core/GameConfig.h"
+#include "game/core/GameSystems.h"
 #include "game/core/HapticManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StorageManager.h"
@@ -81,10 +80,9 @@ struct InputTestWorld : CoreTestWorld {
 
     explicit InputTestWorld(const std::string& inputSection = "{}") : config(inputSection) {
         platform->SetScreenSize({1080, 1920});
-        events = runtime.AddSystem<engine::ui::UiEventSystem>();
-        engine::PhysicsWorld::Obtain();
-        audio = runtime.AddSystem<engine::AudioSystem>(false);
-        runtime.AddSystem<engine::TweenManager>();
+        SDK::GameSystems::Add(runtime, {.walkers = false, .canvases = false, .particles = false});
+        events = runtime.Get<engine::ui::UiEventSystem>();
+        audio = runtime.Get<engine::AudioSystem>();
 
         Root("StorageManager")->AddComponent<SDK::Savings::StorageManager>();
         Root("HapticManager")->AddComponent<SDK::HapticManager>();
