@@ -36,6 +36,21 @@ std::string readText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A copy of the shipped content in `dir`, for one case to damage.
+fs::path copyOfContent(const ScratchDir& dir) {
+    const fs::path copy = dir.File("content");
+    fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+    return copy;
+}
+
+// The check on the damaged `copy` fails, printing `expected`.
+GameRun expectTheCheckFails(const fs::path& copy, const ScratchDir& dir, const char* expected) {
+    GameRun run = checkContent(copy.string(), dir);
+    EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+    return run;
+}
+
 struct Damage {
     const char* name;
     const char* file;      // relative to the content root
@@ -71,16 +86,13 @@ TEST(ContentCheckE2e, ACopyWithOneDamagedFileFailsNamingTheFileAndTheJsonPath) {
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        const fs::path copy = dir.File("content");
-        fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+        const fs::path copy = copyOfContent(dir);
         json doc = json::parse(readText(copy / c.file));
         ASSERT_TRUE(doc.contains(json::json_pointer(c.pointer))) << "the shipped " << c.file << " no longer has " << c.pointer;
         doc[json::json_pointer(c.pointer)] = c.value;
         std::ofstream(copy / c.file) << doc.dump(2);
 
-        GameRun run = checkContent(copy.string(), dir);
-        EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
-        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+        GameRun run = expectTheCheckFails(copy, dir, c.expected);
         // One damaged value is one problem, not a cascade.
         EXPECT_EQ(lastLine(run.out), "Content check: 1 problem") << run.out;
     }
@@ -88,8 +100,7 @@ TEST(ContentCheckE2e, ACopyWithOneDamagedFileFailsNamingTheFileAndTheJsonPath) {
 
 TEST(ContentCheckE2e, AFileThatIsNotJsonIsNamedAndTheCheckGoesOnToTheRest) {
     ScratchDir dir;
-    const fs::path copy = dir.File("content");
-    fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+    const fs::path copy = copyOfContent(dir);
     {
         std::string text = readText(copy / "config/GameConfig.json");
         std::ofstream(copy / "config/GameConfig.json") << text.substr(0, text.size() / 2);
@@ -99,9 +110,7 @@ TEST(ContentCheckE2e, AFileThatIsNotJsonIsNamedAndTheCheckGoesOnToTheRest) {
     scene["/roots/0/components/0/type"_json_pointer] = "NoSuchManager";
     std::ofstream(copy / "scenes/main.json") << scene.dump(2);
 
-    GameRun run = checkContent(copy.string(), dir);
-    EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
-    EXPECT_NE(run.out.find("Content problem in config/GameConfig.json at "), std::string::npos) << run.out;
+    GameRun run = expectTheCheckFails(copy, dir, "Content problem in config/GameConfig.json at ");
     EXPECT_NE(run.out.find("Content problem in scenes/main.json at /roots/0/components/0/type"), std::string::npos) << run.out;
 }
 
@@ -141,15 +150,12 @@ TEST(ContentCheckE2e, ALevelThatCannotBeWonFromItsStartIsNamedWithWhatItIsShort)
     for (const Unwinnable& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        const fs::path copy = dir.File("content");
-        fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+        const fs::path copy = copyOfContent(dir);
         json level = json::parse(readText(copy / c.file));
         setField(level, c);
         std::ofstream(copy / c.file) << level.dump(1);
 
-        GameRun run = checkContent(copy.string(), dir);
-        EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
-        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+        GameRun run = expectTheCheckFails(copy, dir, c.expected);
         EXPECT_EQ(lastLine(run.out), "Content check: 1 problem") << run.out;
     }
 }
@@ -181,8 +187,7 @@ TEST(ContentCheckE2e, ContentTheGameCannotPlayFailsTheCheck) {
     for (const Unplayable& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        const fs::path copy = dir.File("content");
-        fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+        const fs::path copy = copyOfContent(dir);
         std::string text = readText(copy / c.file);
         if (std::string(c.find).empty()) {
             text = c.text;
@@ -192,9 +197,7 @@ TEST(ContentCheckE2e, ContentTheGameCannotPlayFailsTheCheck) {
             text.replace(at, std::string(c.find).size(), c.text);
         }
         std::ofstream(copy / c.file, std::ios::trunc) << text;
-        GameRun run = checkContent(copy.string(), dir);
-        EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
-        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+        expectTheCheckFails(copy, dir, c.expected);
     }
 }
 
@@ -202,11 +205,8 @@ TEST(ContentCheckE2e, ContentTheGameCannotPlayFailsTheCheck) {
 // not only by the play-through.
 TEST(ContentCheckE2e, AFileReachedOnlyThroughAPoolIsNamedItself) {
     ScratchDir dir;
-    const fs::path copy = dir.File("content");
-    fs::copy(TT_CONTENT_DIR, copy, fs::copy_options::recursive);
+    const fs::path copy = copyOfContent(dir);
     std::ofstream(copy / "prefabs/vehicles/materials/Tyre.json", std::ios::trunc) << "garbage{";
-    GameRun run = checkContent(copy.string(), dir);
-    EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
-    EXPECT_NE(run.out.find("Content problem in prefabs/vehicles/materials/Tyre.json at /: malformed JSON"), std::string::npos) << run.out;
+    GameRun run = expectTheCheckFails(copy, dir, "Content problem in prefabs/vehicles/materials/Tyre.json at /: malformed JSON");
     EXPECT_EQ(run.out.find("playing every level"), std::string::npos) << run.out;
 }

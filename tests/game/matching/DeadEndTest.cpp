@@ -17,7 +17,6 @@ namespace {
 
 using tt_test::CarTruckWorld;
 using GameplayLogic::Matching::MatchingReceiverHandlerBase;
-using GameplayLogic::Matching::VehicleReceiverLogic::QueueVehicleHandler;
 using GameplayLogic::Matching::VehicleReceiverLogic::SimpleVehicleHandler;
 namespace cc = GameplayLogic::Matching::CharacterCarMatching;
 
@@ -35,20 +34,13 @@ void ExpectLostBecause(const char* why) {
     EXPECT_EQ(popup->Reason()->GetText(), why);
 }
 
-QueueVehicleHandler* Queue(CarTruckWorld& world) { return world.levelNode->GetComponentInChildren<QueueVehicleHandler>(true); }
-
 // Shipped level 5: the third car of a colour on the second truck leaves that truck one car short
 // and the other colour can never go anywhere; the level ends within a second as "No moves left!".
 TEST(DeadEnd, ThirdCarOfAColourOnTheSecondTruckEndsTheLevel) {
     CarTruckWorld world(k_QueueLevel);
-    world.Start();
-    QueueVehicleHandler* queue = Queue(world);
-    auto* truck = dynamic_cast<CarTruckWorld::Truck*>(queue->CurrentCar());
+    const auto [queue, truck, first, colour] = world.StartWithTheFirstCarOnTheTruck();
     ASSERT_NE(truck, nullptr);
-    CarTruckWorld::MovingCar* first = world.FreeCarOf(nullptr);
     ASSERT_NE(first, nullptr);
-    const CarTruckWorld::Config* colour = first->Config();
-    world.DropOn(first, truck);
     world.DropOn(world.FreeCarOf(colour), truck);
     world.Seconds(5.5f);
     ASSERT_EQ(queue->CompletedCarsAmount(), 1);
@@ -75,14 +67,9 @@ TEST(DeadEnd, ThirdCarOfAColourOnTheSecondTruckEndsTheLevel) {
 // free parking place, so wrong drops never leave the level short; it is then still won.
 TEST(DeadEnd, ParkedCarBlownOffATruckIsReplacedAndTheLevelIsStillWon) {
     CarTruckWorld world(k_QueueLevel);
-    world.Start();
-    QueueVehicleHandler* queue = Queue(world);
-    auto* truck = dynamic_cast<CarTruckWorld::Truck*>(queue->CurrentCar());
+    const auto [queue, truck, first, colour] = world.StartWithTheFirstCarOnTheTruck();
     ASSERT_NE(truck, nullptr);
-    CarTruckWorld::MovingCar* first = world.FreeCarOf(nullptr);
     ASSERT_NE(first, nullptr);
-    const CarTruckWorld::Config* colour = first->Config();
-    world.DropOn(first, truck);
     world.Seconds(0.1f);
     // Two wrong cars, one after the other: each explodes a second later.
     for (int wrongDrop = 0; wrongDrop < 2; ++wrongDrop) {

@@ -4,19 +4,13 @@
 #include <string>
 #include <tuple>
 
-#include "engine/content/Assets.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSystems.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
+#include "tests/game/core/OffscreenGame.h"
 
 namespace {
 
@@ -29,41 +23,19 @@ const SceneryCase k_Kinds[] = {{"itembox", 1}, {"cartruck", 5}, {"cloth", 7}, {"
 const glm::ivec2 k_Shapes[] = {{540, 960}, {540, 1170}, {540, 1260}, {768, 1024}};  // 9:16, 9:19.5, 9:21, 3:4
 
 // The shipped main scene in a window of `shape`, at `level`, with play started and `frames` run.
-struct LevelOnScreen {
-    engine::PreferenceStore store;
-    engine::Runtime runtime;
-    engine::SdlPlatform* platform = nullptr;
-    engine::RenderSystem* render = nullptr;
-
+struct LevelOnScreen : tt_test::OffscreenGame {
     bool Open(glm::ivec2 shape, int level, int frames) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Log::SetPrinting(false);
-        engine::SdlPlatformOptions options;
-        options.windowSize = shape;
-        options.hidden = true;
-        platform = runtime.AddSystem<engine::SdlPlatform>(options);
-        if (!platform->HasGraphics()) return false;
-        SDK::GameSystems::Add(runtime, {.renderTo = platform});
-        render = runtime.Get<engine::RenderSystem>();
+        if (!OpenWindow(shape)) return false;
         engine::Random::Seed(7);
         engine::Prefs::SetInt("LevelSaving", level);
-        engine::Assets::SetRoot(TT_CONTENT_DIR);
-        engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        LoadMainScene();
         runtime.RunFrames(40);
         SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
         SDK::GameManager::Instance()->StartLevel();
         runtime.RunFrames(frames);
         return true;
     }
-    ~LevelOnScreen() {
-        runtime.ClearScene();
-        engine::Assets::SetRoot(".");
-    }
 };
-
-std::string fileName(const char* prefix, const SceneryCase& kind, glm::ivec2 shape) {
-    return std::string(prefix) + "-" + kind.kind + "-" + std::to_string(shape.x) + "x" + std::to_string(shape.y) + ".png";
-}
 
 // A level in play drawn offscreen with a clear colour no scenery uses: the screen's bottom rows and its
 // left and right edges must all show scenery, never the clear colour. With TT_SCREENS_OUT set, the
@@ -79,7 +51,7 @@ TEST_P(SceneryRenderTest, NoClearColourShowsAtTheBottomOrTheSides) {
     camera->m_BackgroundColor = {1.f, 0.f, 1.f, 1.f};  // magenta: no scenery is drawn in it
     game.runtime.RunFrames(1);
     const engine::Bitmap frame = game.render->ReadPixels();
-    if (const char* dir = std::getenv("TT_SCREENS_OUT")) engine::RenderSystem::WritePng(frame, std::string(dir) + "/" + fileName("scenery", kind, shape));
+    game.WriteWhenAsked(frame, std::string("scenery-") + kind.kind);
     auto isClear = [&](int x, int y) {
         const glm::u8vec4 c = frame.At(x, y);
         return c.r > 240 && c.g < 20 && c.b > 240;
@@ -104,12 +76,11 @@ TEST_P(SceneryRenderTest, NoClearColourShowsAtTheBottomOrTheSides) {
 class SceneryScreenshots : public ::testing::TestWithParam<std::tuple<SceneryCase, glm::ivec2>> {};
 
 TEST_P(SceneryScreenshots, EachKindInPlay) {
-    const char* dir = std::getenv("TT_SCREENS_OUT");
-    if (!dir) GTEST_SKIP() << "pictures only when writing screenshots";
+    if (!std::getenv("TT_SCREENS_OUT")) GTEST_SKIP() << "pictures only when writing screenshots";
     const auto [kind, shape] = GetParam();
     LevelOnScreen game;
     if (!game.Open(shape, kind.level, 200)) GTEST_SKIP() << "no GL context";
-    EXPECT_TRUE(engine::RenderSystem::WritePng(game.render->ReadPixels(), std::string(dir) + "/" + fileName("play", kind, shape)));
+    EXPECT_TRUE(game.WriteWhenAsked(game.render->ReadPixels(), std::string("play-") + kind.kind));
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAtReadmeSizes, SceneryScreenshots,

@@ -3,23 +3,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/core/Runtime.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/Font.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSystems.h"
 #include "game/core/LevelManager.h"
 #include "game/presentation/SimpleLevelTutorial.h"
 #include "game/presentation/SpriteBillboard.h"
 #include "game/presentation/TutorialHand.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
+#include "tests/game/core/OffscreenGame.h"
 
 namespace {
 
@@ -47,26 +42,12 @@ Tally tally(const engine::Bitmap& frame, glm::vec2 centre, int half) {
 // tutorial hand must be there, white with a dark outline, over the heap. With TT_SCREENS_OUT
 // set to a folder the frame is written there as screen-tutorial-540x960.png.
 // The shipped main scene drawn offscreen at phone size, at level 1.
-struct OffscreenGame {
-    engine::PreferenceStore store;
-    engine::Runtime runtime;
-    engine::SdlPlatform* platform = nullptr;
-    engine::RenderSystem* render = nullptr;
-
+struct TutorialGame : tt_test::OffscreenGame {
     // False when this machine cannot draw (no GL context). `extraLevel`, when given, is added
     // as the last level and made the current one.
     bool Open(glm::ivec2 window = {540, 960}, const char* extraLevel = nullptr) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Log::SetPrinting(false);
-        engine::SdlPlatformOptions options;
-        options.windowSize = window;
-        options.hidden = true;
-        platform = runtime.AddSystem<engine::SdlPlatform>(options);
-        if (!platform->HasGraphics()) return false;
-        SDK::GameSystems::Add(runtime, {.renderTo = platform});
-        render = runtime.Get<engine::RenderSystem>();
-        engine::Assets::SetRoot(TT_CONTENT_DIR);
-        engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        if (!OpenWindow(window)) return false;
+        LoadMainScene();
         if (LevelManager* levels = extraLevel ? LevelManager::Instance() : nullptr) {
             engine::SceneLoader::Instantiate(extraLevel, runtime.GetScene(), levels->GetNode());
             levels->setRefs();
@@ -75,20 +56,11 @@ struct OffscreenGame {
         runtime.RunFrames(40);
         return true;
     }
-    ~OffscreenGame() {
-        runtime.ClearScene();
-        engine::Assets::SetRoot(".");
-    }
-    void Write(const engine::Bitmap& frame, const std::string& name) {
-        if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
-            EXPECT_TRUE(engine::RenderSystem::WritePng(frame, std::string(dir) + "/screen-" + name + "-540x960.png"));
-        }
-    }
 };
 
 TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
     if (!engine::ui::Font::Icons()) GTEST_SKIP() << "no icon font";
-    OffscreenGame game;
+    TutorialGame game;
     if (!game.Open()) GTEST_SKIP() << "no GL context";
     engine::Runtime& runtime = game.runtime;
     engine::SdlPlatform* platform = game.platform;
@@ -121,9 +93,7 @@ TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
     EXPECT_LT(screen.y, 960.f);
 
     engine::Bitmap shown = render->ReadPixels();
-    if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
-        EXPECT_TRUE(engine::RenderSystem::WritePng(shown, std::string(dir) + "/screen-tutorial-540x960.png"));
-    }
+    EXPECT_TRUE(game.WriteWhenAsked(shown, "screen-tutorial"));
     const Tally with = tally(shown, screen, 30);
     EXPECT_GT(with.white, 200) << "the hand's white fill";
     EXPECT_GT(with.dark, 40) << "the hand's dark outline";
@@ -138,9 +108,7 @@ TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
     // Carried over to the box, the second point.
     runtime.RunFrames(60);
     engine::Bitmap overBox = render->ReadPixels();
-    if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
-        EXPECT_TRUE(engine::RenderSystem::WritePng(overBox, std::string(dir) + "/screen-tutorial-box-540x960.png"));
-    }
+    EXPECT_TRUE(game.WriteWhenAsked(overBox, "screen-tutorial-box"));
     EXPECT_LT(glm::distance(hand->GetNode()->Position(), tutorial->SecondPoint()->Position()), 0.05f);
     const glm::vec2 boxTip = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(node->Position()));
     EXPECT_GT(tally(overBox, boxTip - glm::vec2(0.f, 18.f), 6).white, 10);
@@ -158,7 +126,7 @@ TEST(TutorialRenderTest, TheHandIsDrawnOverLevelOneUntilTheFirstTouch) {
 // The recording hand: drawn at the pointer once S is pressed, in the hand's dark colour, gone after D.
 TEST(TutorialRenderTest, TheRecordingHandIsDrawnAtThePointerWhileShown) {
     if (!engine::ui::Font::Icons()) GTEST_SKIP() << "no icon font";
-    OffscreenGame game;
+    TutorialGame game;
     if (!game.Open()) GTEST_SKIP() << "no GL context";
     const glm::vec2 pointer{400.f, 880.f};  // over the empty top of the start screen
     game.platform->Inject(engine::PointerEvent{engine::PointerEvent::Type::Move, 0, pointer});
@@ -168,7 +136,7 @@ TEST(TutorialRenderTest, TheRecordingHandIsDrawnAtThePointerWhileShown) {
     game.platform->Inject(engine::KeyEvent{engine::KeyEventType::Up, engine::Key::S});
     game.runtime.RunFrames(2);
     engine::Bitmap shown = game.render->ReadPixels();
-    game.Write(shown, "recording-hand");
+    EXPECT_TRUE(game.WriteWhenAsked(shown, "screen-recording-hand"));
     const Tally visible = tally(shown, pointer - glm::vec2(0.f, 40.f), 25);
     EXPECT_GT(visible.dark, hidden.dark + 100) << "the hand hangs below the pointer, fingertip first";
     game.platform->Inject(engine::KeyEvent{engine::KeyEventType::Down, engine::Key::D});
@@ -183,7 +151,7 @@ class LevelTutorialRenderTest : public ::testing::TestWithParam<const char*> {};
 // frame is written there as screen-tutorial-<level>-1080x1920.png.
 TEST_P(LevelTutorialRenderTest, TheHandIsDrawnAtTheFirstMove) {
     if (!engine::ui::Font::Icons()) GTEST_SKIP() << "no icon font";
-    OffscreenGame game;
+    TutorialGame game;
     std::string file = GetParam();
     if (!game.Open({1080, 1920}, ("levels/" + file + ".json").c_str())) GTEST_SKIP() << "no GL context";
     Level* level = LevelManager::Instance()->CurrentLevel();
@@ -200,10 +168,7 @@ TEST_P(LevelTutorialRenderTest, TheHandIsDrawnAtTheFirstMove) {
     game.runtime.RunFrames(20);  // pressing, the start screen gone
 
     engine::Bitmap shown = game.render->ReadPixels();
-    if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
-        const std::string name = file.substr(file.rfind('/') + 1);
-        EXPECT_TRUE(engine::RenderSystem::WritePng(shown, std::string(dir) + "/screen-tutorial-" + name + "-1080x1920.png"));
-    }
+    EXPECT_TRUE(game.WriteWhenAsked(shown, "screen-tutorial-" + file.substr(file.rfind('/') + 1)));
     // Below the fingertip is the finger, drawn white inside a dark outline.
     const glm::vec2 tip = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(hand->GetNode()->Position()));
     const Tally finger = tally(shown, tip - glm::vec2(0.f, 60.f), 40);

@@ -4,21 +4,16 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content/Assets.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/core/Runtime.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Font.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSystems.h"
 #include "game/ui/ButtonSettings.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_LevelWin.h"
 #include "game/ui/Popup_Settings.h"
+#include "tests/game/core/OffscreenGame.h"
 
 namespace {
 
@@ -26,36 +21,19 @@ using namespace SDK::Ui;
 
 // The shipped screens drawn offscreen. A small window by default; with TT_SCREENS_OUT set to a
 // folder, also the phone and tablet sizes, written there as screen-<name>-<w>x<h>.png.
-class ScreensRenderTest : public ::testing::TestWithParam<glm::ivec2> {
+class ScreensRenderTest : public ::testing::TestWithParam<glm::ivec2>, protected tt_test::OffscreenGame {
 protected:
     void SetUp() override {
         if (!engine::ui::Font::Letters()) GTEST_SKIP() << "no fonts";
         if (!std::getenv("TT_SCREENS_OUT") && GetParam() != glm::ivec2{540, 960}) GTEST_SKIP() << "full sizes only when writing screenshots";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Log::SetPrinting(false);
-        engine::SdlPlatformOptions options;
-        options.windowSize = GetParam();
-        options.hidden = true;
-        platform = runtime.AddSystem<engine::SdlPlatform>(options);
-        if (!platform->HasGraphics()) GTEST_SKIP() << "no GL context";
-        SDK::GameSystems::Add(runtime, {.renderTo = platform});
-        render = runtime.Get<engine::RenderSystem>();
+        if (!OpenWindow(GetParam())) GTEST_SKIP() << "no GL context";
         engine::Prefs::SetInt("LevelSaving", 7);
-        engine::Assets::SetRoot(TT_CONTENT_DIR);
-        engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        LoadMainScene();
         runtime.RunFrames(60);
-    }
-    void TearDown() override {
-        runtime.ClearScene();
-        engine::Assets::SetRoot(".");
     }
     engine::Bitmap shot(const std::string& name) {
         engine::Bitmap frame = render->ReadPixels();
-        if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
-            std::string file = std::string(dir) + "/screen-" + name + "-" + std::to_string(GetParam().x) + "x" +
-                               std::to_string(GetParam().y) + ".png";
-            EXPECT_TRUE(engine::RenderSystem::WritePng(frame, file));
-        }
+        EXPECT_TRUE(WriteWhenAsked(frame, "screen-" + name));
         return frame;
     }
     // The colour drawn at a fraction of a UI element's screen rectangle.
@@ -69,10 +47,6 @@ protected:
         return r.Min().x >= 0 && r.Min().y >= 0 && r.Max().x <= frame.width && r.Max().y <= frame.height;
     }
 
-    engine::PreferenceStore store;
-    engine::Runtime runtime;
-    engine::SdlPlatform* platform = nullptr;
-    engine::RenderSystem* render = nullptr;
 };
 
 TEST_P(ScreensRenderTest, StartWinAndSettingsScreensDrawInsideTheScreen) {

@@ -7,16 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/content/Assets.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/core/Runtime.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Font.h"
-#include "game/core/GameSystems.h"
 #include "game/core/LevelManager.h"
 #include "game/levels/car_truck/MovingCar.h"
 #include "game/levels/car_truck/Truck.h"
@@ -27,6 +21,7 @@
 #include "game/ui/Popup_LevelFailed.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_Pause.h"
+#include "tests/game/core/OffscreenGame.h"
 
 namespace {
 
@@ -35,38 +30,19 @@ using GameplayLogic::Matching::CarTruckMatching::MovingCar;
 using GameplayLogic::Matching::CarTruckMatching::Truck;
 using GameplayLogic::Matching::VehicleReceiverLogic::QueueVehicleHandler;
 
-class WayOutRenderTest : public ::testing::TestWithParam<glm::ivec2> {
+class WayOutRenderTest : public ::testing::TestWithParam<glm::ivec2>, protected tt_test::OffscreenGame {
 protected:
     void SetUp() override {
         if (!engine::ui::Font::Letters()) GTEST_SKIP() << "no fonts";
         if (!std::getenv("TT_SCREENS_OUT")) GTEST_SKIP() << "only when writing screenshots";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Log::SetPrinting(false);
-        engine::SdlPlatformOptions options;
-        options.windowSize = GetParam();
-        options.hidden = true;
-        platform = runtime.AddSystem<engine::SdlPlatform>(options);
-        if (!platform->HasGraphics()) GTEST_SKIP() << "no GL context";
-        SDK::GameSystems::Add(runtime, {.renderTo = platform});
-        render = runtime.Get<engine::RenderSystem>();
+        if (!OpenWindow(GetParam())) GTEST_SKIP() << "no GL context";
         engine::Prefs::SetInt("LevelSaving", 5);  // the first car-truck level: one truck at a time
-        engine::Assets::SetRoot(TT_CONTENT_DIR);
-        engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        LoadMainScene();
         runtime.RunFrames(60);
     }
-    void TearDown() override {
-        engine::Time::SetTimeScale(1.f);
-        runtime.ClearScene();
-        engine::Assets::SetRoot(".");
-    }
-    void shot(const std::string& name) {
-        engine::Bitmap frame = render->ReadPixels();
-        if (const char* dir = std::getenv("TT_SCREENS_OUT")) {
-            std::string file = std::string(dir) + "/screen-" + name + "-" + std::to_string(GetParam().x) + "x" +
-                               std::to_string(GetParam().y) + ".png";
-            EXPECT_TRUE(engine::RenderSystem::WritePng(frame, file));
-        }
-    }
+    // A pause popup left open has stopped time; the next test starts with it running.
+    void TearDown() override { engine::Time::SetTimeScale(1.f); }
+    void shot(const std::string& name) { EXPECT_TRUE(WriteWhenAsked(render->ReadPixels(), "screen-" + name)); }
     bool inside(const engine::Node* node) const {
         engine::ui::UiRect r = node->GetComponent<engine::ui::RectTransform>()->ScreenRect();
         const glm::vec2 size(GetParam());
@@ -91,10 +67,6 @@ protected:
         return nullptr;
     }
 
-    engine::PreferenceStore store;
-    engine::Runtime runtime;
-    engine::SdlPlatform* platform = nullptr;
-    engine::RenderSystem* render = nullptr;
 };
 
 TEST_P(WayOutRenderTest, PausePopupAndANoMovesLeftFailureDrawInsideTheScreen) {

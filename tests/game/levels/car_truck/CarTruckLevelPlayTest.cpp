@@ -13,10 +13,6 @@ using GameplayLogic::Matching::VehicleReceiverLogic::QueueVehicleHandler;
 
 constexpr const char* k_Level1 = "levels/car_truck/CarTruckLevel01.json";
 
-QueueVehicleHandler* Queue(CarTruckWorld& world) {
-    return world.levelNode->GetComponentInChildren<QueueVehicleHandler>(true);
-}
-
 // The queue level won through the finger: two trucks of two cars each, the second truck
 // driving in after the first left, the win 3 s after the last truck is full.
 TEST(CarTruckLevelPlay, QueueLevelWonByDraggingCarsOntoTrucks) {
@@ -26,7 +22,7 @@ TEST(CarTruckLevelPlay, QueueLevelWonByDraggingCarsOntoTrucks) {
     // Parked cars are there from activation: three of each of the two colours.
     ASSERT_EQ(world.FreeCars().size(), 6u);
     world.Start();
-    QueueVehicleHandler* queue = Queue(world);
+    QueueVehicleHandler* queue = world.Queue();
     ASSERT_NE(queue, nullptr);
     EXPECT_EQ(queue->WinAmount(), 2);
 
@@ -66,7 +62,7 @@ TEST(CarTruckLevelPlay, QueueLevelWonByDraggingCarsOntoTrucks) {
 TEST(CarTruckLevelPlay, WrongColourCarExplodesOffTheTruck) {
     CarTruckWorld world(k_Level1);
     world.Start();
-    auto* truck = dynamic_cast<CarTruckWorld::Truck*>(Queue(world)->CurrentCar());
+    auto* truck = dynamic_cast<CarTruckWorld::Truck*>(world.Queue()->CurrentCar());
     ASSERT_NE(truck, nullptr);
     CarTruckWorld::MovingCar* first = world.FreeCarOf(nullptr);
     ASSERT_NE(first, nullptr);
@@ -86,7 +82,7 @@ TEST(CarTruckLevelPlay, WrongColourCarExplodesOffTheTruck) {
     ASSERT_NE(wrong->ExplosionVFX(), nullptr);
     EXPECT_TRUE(wrong->ExplosionVFX()->IsPlaying() || wrong->ExplosionVFX()->GetNode()->Parent() == nullptr);
     EXPECT_EQ(truck->MatchingConfig(), first->Config());
-    EXPECT_EQ(Queue(world)->CompletedCarsAmount(), 0);
+    EXPECT_EQ(world.Queue()->CompletedCarsAmount(), 0);
 }
 
 // A parked car dropped on empty ground goes back to its parking point and can be taken again.
@@ -108,7 +104,7 @@ TEST(CarTruckLevelPlay, ParkedCarDroppedOnGroundReturnsToItsPoint) {
 TEST(CarTruckLevelPlay, TruckIsPaintedByItsFirstCar) {
     CarTruckWorld world(k_Level1);
     world.Start();
-    auto* truck = dynamic_cast<CarTruckWorld::Truck*>(Queue(world)->CurrentCar());
+    auto* truck = dynamic_cast<CarTruckWorld::Truck*>(world.Queue()->CurrentCar());
     ASSERT_NE(truck, nullptr);
     engine::Material* body = truck->MeshRendererOfBody()->GetMaterial();
     EXPECT_LT(body->GetFloat(engine::Material::kSaturation), 0.5f);
@@ -131,14 +127,9 @@ namespace {
 TEST(CarTruckLevelPlay, TruckFilledWhileDrivingInArrivesThenLeavesByItsExit) {
     CarTruckWorld world(k_Level1);
     world.platform->SetScreenSize({768, 1024});
-    world.Start();
-    QueueVehicleHandler* queue = Queue(world);
-    auto* truck = dynamic_cast<CarTruckWorld::Truck*>(queue->CurrentCar());
+    const auto [queue, truck, first, colour] = world.StartWithTheFirstCarOnTheTruck();
     ASSERT_NE(truck, nullptr);
-    CarTruckWorld::MovingCar* first = world.FreeCarOf(nullptr);
     ASSERT_NE(first, nullptr);
-    const CarTruckWorld::Config* colour = first->Config();
-    world.DropOn(first, truck);
     world.DropOn(world.FreeCarOf(colour, first), truck);
     ASSERT_EQ(queue->CompletedCarsAmount(), 1);
     auto* second = dynamic_cast<CarTruckWorld::Truck*>(queue->CurrentCar());

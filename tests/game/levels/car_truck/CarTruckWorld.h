@@ -22,6 +22,7 @@ struct CarTruckWorld : MainSceneWorld {
     using MovingCar = GameplayLogic::Matching::CarTruckMatching::MovingCar;
     using Truck = GameplayLogic::Matching::CarTruckMatching::Truck;
     using Config = GameplayLogic::Matching::CarTruckMatching::CarTruckMatchingConfig;
+    using QueueHandler = GameplayLogic::Matching::VehicleReceiverLogic::QueueVehicleHandler;
     engine::Node* levelNode = nullptr;
 
     explicit CarTruckWorld(const std::string& levelFile) : MainSceneWorld(77) {
@@ -38,6 +39,31 @@ struct CarTruckWorld : MainSceneWorld {
     }
 
     void Start() { MainSceneWorld::Start(30); }
+
+    // The level's truck queue.
+    QueueHandler* Queue() const { return levelNode->GetComponentInChildren<QueueHandler>(true); }
+
+    // How a queue level's play opens: the truck at the stop, the first free car dropped on it, that car's colour.
+    struct Opening {
+        QueueHandler* queue = nullptr;
+        Truck* truck = nullptr;
+        MovingCar* first = nullptr;
+        const Config* colour = nullptr;
+    };
+    // Starts the level and drops the first free car on the truck at the stop; with no truck or no
+    // car the missing one is null and nothing is dropped.
+    Opening StartWithTheFirstCarOnTheTruck() {
+        Start();
+        Opening o;
+        o.queue = Queue();
+        o.truck = dynamic_cast<Truck*>(o.queue->CurrentCar());
+        if (!o.truck) return o;
+        o.first = FreeCarOf(nullptr);
+        if (!o.first) return o;
+        o.colour = o.first->Config();
+        DropOn(o.first, o.truck);
+        return o;
+    }
 
     // Cars in play that a press can pick up (on the interactable layer).
     std::vector<MovingCar*> FreeCars() {

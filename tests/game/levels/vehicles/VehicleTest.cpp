@@ -64,7 +64,7 @@ TEST(SimpleVehicleHandler, CountsFullTrucksAndWinsThreeSecondsAfterTheLast) {
 TEST(VehicleReceiverBase, FullTruckBurstsIgnitesDrivesToTheExitReadAtDriveStartAndHides) {
     CarTruckWorld world(k_QueueLevel);
     world.Start();
-    auto* queue = world.levelNode->GetComponentInChildren<QueueVehicleHandler>(true);
+    auto* queue = world.Queue();
     auto* truck = dynamic_cast<CarTruckWorld::Truck*>(queue->CurrentCar());
     ASSERT_NE(truck, nullptr);
     Engine* motor = truck->GetEngine();
@@ -99,7 +99,7 @@ TEST(VehicleReceiverBase, FullTruckBurstsIgnitesDrivesToTheExitReadAtDriveStartA
 TEST(VehicleReceiverBase, ReusedTruckIsUnpaintedWithoutKindAndHasItsBurstBack) {
     CarTruckWorld world(k_QueueLevel);
     world.Start();
-    auto* queue = world.levelNode->GetComponentInChildren<QueueVehicleHandler>(true);
+    auto* queue = world.Queue();
     auto* truck = dynamic_cast<CarTruckWorld::Truck*>(queue->CurrentCar());
     ASSERT_NE(truck, nullptr);
     engine::Material* body = truck->MeshRendererOfBody()->GetMaterial();
@@ -122,7 +122,7 @@ TEST(VehicleReceiverBase, ReusedTruckIsUnpaintedWithoutKindAndHasItsBurstBack) {
 TEST(QueueVehicleHandler, NextTruckShowsAtTheSpawnPointAfterTwoSecondsAndDrivesToTheStop) {
     CarTruckWorld world(k_QueueLevel);
     world.Start();
-    auto* queue = world.levelNode->GetComponentInChildren<QueueVehicleHandler>(true);
+    auto* queue = world.Queue();
     auto* first = dynamic_cast<CarTruckWorld::Truck*>(queue->CurrentCar());
     ASSERT_NE(first, nullptr);
     Load(world, first, 2);
