@@ -308,15 +308,19 @@ TEST(InputManagerTest, JoystickDirectionAndCentreFollowTheFingerByTheRules) {
 TEST(InputManagerTest, JoystickResetOnReleaseKeepsTheDeflectionOrRecentresUnderTheFinger) {
     const glm::vec2 press{400, 600};
     const glm::vec2 finger = press + glm::vec2(k_Inch, 0.f);
-    {
-        SCOPED_TRACE("keeps the deflection");
-        InputTestWorld w(joystickSection(true, false));
+    // One inch to the right, held for three frames, then let go.
+    auto pullAndRelease = [&](InputTestWorld& w) {
         w.Press(press);
         w.Frame();
         w.Move(finger);
         w.Frame(3);
         w.Release(finger);
         w.Frame();
+    };
+    {
+        SCOPED_TRACE("keeps the deflection");
+        InputTestWorld w(joystickSection(true, false));
+        pullAndRelease(w);
         // The centre is placed one radius behind the finger, so the direction stays.
         expectNear(w.input->JoystickPosition(), finger - glm::vec2(0.5f * k_Inch, 0.f), 1e-2f);
         expectNear(w.input->JoystickDirection(), {1.f, 0.f});
@@ -324,12 +328,7 @@ TEST(InputManagerTest, JoystickResetOnReleaseKeepsTheDeflectionOrRecentresUnderT
     {
         SCOPED_TRACE("recentres");
         InputTestWorld w(joystickSection(true, true));
-        w.Press(press);
-        w.Frame();
-        w.Move(finger);
-        w.Frame(3);
-        w.Release(finger);
-        w.Frame();
+        pullAndRelease(w);
         // The heading survives at a tiny length, 0.05 pixels off the finger.
         expectNear(w.input->JoystickPosition(), finger - glm::vec2(0.05f, 0.f), 1e-3f);
         EXPECT_GT(w.input->JoystickDirection().x, 0.f);

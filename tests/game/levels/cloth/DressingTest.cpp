@@ -29,6 +29,36 @@ struct TwoOnStage : ClothTestWorld {
     }
 };
 
+// Outfits made by hand (hat, shirt, pants, shoes; the hat left out on request), every piece naming its
+// outfit as the correct one. The pieces and the outfits live as long as this.
+struct HandMadeOutfits {
+    std::vector<std::unique_ptr<ClothEntityConfig>> pieces;
+    std::vector<std::unique_ptr<OutfitConfig>> outfits;
+
+    const OutfitConfig* Make(bool withHat) {
+        auto outfit = std::make_unique<OutfitConfig>();
+        std::vector<const ClothEntityConfig*> clothes;
+        for (eClothType type : {eClothType::Hat, eClothType::Shirt, eClothType::Pants, eClothType::Shoes}) {
+            if (type == eClothType::Hat && !withHat) continue;
+            auto piece = std::make_unique<ClothEntityConfig>();
+            piece->ClothType = type;
+            piece->CorrectConfig = outfit.get();
+            clothes.push_back(piece.get());
+            pieces.push_back(std::move(piece));
+        }
+        outfit->SetClothes(clothes);
+        outfits.push_back(std::move(outfit));
+        return outfits.back().get();
+    }
+    // The outfit's piece of kind `type`; null for no outfit or an outfit without that kind.
+    static const ClothEntityConfig* PieceOf(const OutfitConfig* outfit, eClothType type) {
+        if (!outfit) return nullptr;
+        for (auto* p : outfit->Clothes())
+            if (p->ClothType == type) return p;
+        return nullptr;
+    }
+};
+
 TEST(ClothDressingTest, DroppingAShirtOnAnotherShirtSwapsThemDraggedOwnerFirst) {
     TwoOnStage w;
     ClothEntity* shirtA = ClothTestWorld::Slot(w.a, eClothType::Shirt);
@@ -137,28 +167,9 @@ TEST(ClothDressingTest, APieceHidesItsBodyPiecesAndShoesOffShowTheFoot) {
 // The outfit check on hand-made outfits: one with a hat and one without.
 TEST(ClothDressingTest, TheOutfitCheckComparesNeighboursAndTheEmptyHat) {
     TwoOnStage w;
-    auto makeOutfit = [](bool withHat, std::vector<std::unique_ptr<ClothEntityConfig>>& store) {
-        auto outfit = std::make_unique<OutfitConfig>();
-        std::vector<const ClothEntityConfig*> pieces;
-        for (eClothType type : {eClothType::Hat, eClothType::Shirt, eClothType::Pants, eClothType::Shoes}) {
-            if (type == eClothType::Hat && !withHat) continue;
-            auto piece = std::make_unique<ClothEntityConfig>();
-            piece->ClothType = type;
-            piece->CorrectConfig = outfit.get();
-            pieces.push_back(piece.get());
-            store.push_back(std::move(piece));
-        }
-        outfit->SetClothes(pieces);
-        return outfit;
-    };
-    std::vector<std::unique_ptr<ClothEntityConfig>> store;
-    auto hatted = makeOutfit(true, store);
-    auto bare = makeOutfit(false, store);
-    auto pieceOf = [](const OutfitConfig& o, eClothType t) -> const ClothEntityConfig* {
-        for (auto* p : o.Clothes())
-            if (p->ClothType == t) return p;
-        return nullptr;
-    };
+    HandMadeOutfits made;
+    const OutfitConfig* hatted = made.Make(true);
+    const OutfitConfig* bare = made.Make(false);
     struct Case {
         const char* what;
         const OutfitConfig* hat;  // null: empty hat slot
@@ -168,19 +179,19 @@ TEST(ClothDressingTest, TheOutfitCheckComparesNeighboursAndTheEmptyHat) {
         bool correct;
     };
     const Case cases[] = {
-        {"all of one outfit", hatted.get(), hatted.get(), hatted.get(), hatted.get(), true},
-        {"no hat, outfit without a hat", nullptr, bare.get(), bare.get(), bare.get(), true},
-        {"no hat, outfit with a hat", nullptr, hatted.get(), hatted.get(), hatted.get(), false},
-        {"shoes of another outfit", hatted.get(), hatted.get(), hatted.get(), bare.get(), false},
-        {"a stranger's hat", hatted.get(), bare.get(), bare.get(), bare.get(), false},
-        {"pants of another outfit", nullptr, bare.get(), hatted.get(), bare.get(), false},
+        {"all of one outfit", hatted, hatted, hatted, hatted, true},
+        {"no hat, outfit without a hat", nullptr, bare, bare, bare, true},
+        {"no hat, outfit with a hat", nullptr, hatted, hatted, hatted, false},
+        {"shoes of another outfit", hatted, hatted, hatted, bare, false},
+        {"a stranger's hat", hatted, bare, bare, bare, false},
+        {"pants of another outfit", nullptr, bare, hatted, bare, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClothTestWorld::Slot(w.a, eClothType::Hat)->Set(c.hat ? pieceOf(*c.hat, eClothType::Hat) : nullptr);
-        ClothTestWorld::Slot(w.a, eClothType::Shirt)->Set(pieceOf(*c.shirt, eClothType::Shirt));
-        ClothTestWorld::Slot(w.a, eClothType::Pants)->Set(pieceOf(*c.pants, eClothType::Pants));
-        ClothTestWorld::Slot(w.a, eClothType::Shoes)->Set(pieceOf(*c.shoes, eClothType::Shoes));
+        ClothTestWorld::Slot(w.a, eClothType::Hat)->Set(HandMadeOutfits::PieceOf(c.hat, eClothType::Hat));
+        ClothTestWorld::Slot(w.a, eClothType::Shirt)->Set(HandMadeOutfits::PieceOf(c.shirt, eClothType::Shirt));
+        ClothTestWorld::Slot(w.a, eClothType::Pants)->Set(HandMadeOutfits::PieceOf(c.pants, eClothType::Pants));
+        ClothTestWorld::Slot(w.a, eClothType::Shoes)->Set(HandMadeOutfits::PieceOf(c.shoes, eClothType::Shoes));
         EXPECT_EQ(w.a->IsCorrectOutfit(), c.correct);
     }
 }
@@ -189,31 +200,9 @@ TEST(ClothDressingTest, TheOutfitCheckComparesNeighboursAndTheEmptyHat) {
 // compared with each other, wherever in the slot order the excluded kind stands.
 TEST(ClothDressingTest, TheOutfitCheckSkipsExcludedKindsAndComparesTheSlotsAroundThem) {
     TwoOnStage w;
-    std::vector<std::unique_ptr<ClothEntityConfig>> store;
-    std::vector<std::unique_ptr<OutfitConfig>> outfits;
-    auto makeOutfit = [&](bool withHat) {
-        auto outfit = std::make_unique<OutfitConfig>();
-        std::vector<const ClothEntityConfig*> pieces;
-        for (eClothType type : {eClothType::Hat, eClothType::Shirt, eClothType::Pants, eClothType::Shoes}) {
-            if (type == eClothType::Hat && !withHat) continue;
-            auto piece = std::make_unique<ClothEntityConfig>();
-            piece->ClothType = type;
-            piece->CorrectConfig = outfit.get();
-            pieces.push_back(piece.get());
-            store.push_back(std::move(piece));
-        }
-        outfit->SetClothes(pieces);
-        outfits.push_back(std::move(outfit));
-        return outfits.back().get();
-    };
-    const OutfitConfig* A = makeOutfit(true);
-    const OutfitConfig* B = makeOutfit(true);
-    auto pieceOf = [](const OutfitConfig* o, eClothType t) -> const ClothEntityConfig* {
-        if (!o) return nullptr;
-        for (auto* p : o->Clothes())
-            if (p->ClothType == t) return p;
-        return nullptr;
-    };
+    HandMadeOutfits made;
+    const OutfitConfig* A = made.Make(true);
+    const OutfitConfig* B = made.Make(true);
     struct Case {
         const char* what;
         std::vector<eClothType> excluded;
@@ -237,10 +226,10 @@ TEST(ClothDressingTest, TheOutfitCheckSkipsExcludedKindsAndComparesTheSlotsAroun
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         w.level->GetClothRandomizer()->SetExcludedClothes(c.excluded);
-        ClothTestWorld::Slot(w.a, T::Hat)->Set(pieceOf(c.hat, T::Hat));
-        ClothTestWorld::Slot(w.a, T::Shirt)->Set(pieceOf(c.shirt, T::Shirt));
-        ClothTestWorld::Slot(w.a, T::Pants)->Set(pieceOf(c.pants, T::Pants));
-        ClothTestWorld::Slot(w.a, T::Shoes)->Set(pieceOf(c.shoes, T::Shoes));
+        ClothTestWorld::Slot(w.a, T::Hat)->Set(HandMadeOutfits::PieceOf(c.hat, T::Hat));
+        ClothTestWorld::Slot(w.a, T::Shirt)->Set(HandMadeOutfits::PieceOf(c.shirt, T::Shirt));
+        ClothTestWorld::Slot(w.a, T::Pants)->Set(HandMadeOutfits::PieceOf(c.pants, T::Pants));
+        ClothTestWorld::Slot(w.a, T::Shoes)->Set(HandMadeOutfits::PieceOf(c.shoes, T::Shoes));
         ClothTestWorld::Slot(w.a, T::Accessory)->Set(nullptr);
         EXPECT_EQ(w.a->IsCorrectOutfit(), c.correct);
     }
