@@ -15,6 +15,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Assets.h"
 #include "engine/content/ContentChecker.h"
+#include "engine/content/ParsedJsonCache.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -50,6 +51,7 @@ App::~App() {
     // The scene goes before the store it may still write to.
     m_runtime.reset();
     m_preferences.reset();
+    if (m_contentCache) engine::Assets::Database().UseParsedCache(nullptr);
 }
 
 App* App::Current() { return g_current; }
@@ -82,6 +84,8 @@ int App::run(const std::vector<std::string>& args) {
     // A second run starts from nothing: the old scene goes before the old store.
     m_runtime.reset();
     m_preferences.reset();
+    if (m_contentCache) engine::Assets::Database().UseParsedCache(nullptr);
+    m_contentCache.reset();
     m_platform = nullptr;
     m_exitRequested = false;
     m_reloadRequested = false;
@@ -107,7 +111,9 @@ int App::run(const std::vector<std::string>& args) {
     addEngineSystems();
     if (m_options.checkContent) return checkContent();
     openPreferences();
+    openContentCache();
     if (!loadMainScene()) return k_ExitBadInput;
+    saveContentCache();
     if (m_options.autoplayLevels && !startAutoplay()) return k_ExitBadInput;
 
     std::signal(SIGINT, onStopSignal);
@@ -164,6 +170,20 @@ void App::addEngineSystems() {
 void App::openPreferences() {
     std::string dir = m_options.dataDir.empty() ? m_platform->DefaultDataDir() : m_options.dataDir;
     m_preferences = std::make_unique<engine::PreferenceStore>(dir);
+}
+
+void App::openContentCache() {
+#ifndef __EMSCRIPTEN__
+    // Parsing the content's JSON is most of a start; the next start reads the parsed documents.
+    if (m_contentCache) return;
+    std::string dir = m_options.dataDir.empty() ? m_platform->DefaultDataDir() : m_options.dataDir;
+    m_contentCache = std::make_unique<engine::ParsedJsonCache>(std::filesystem::path(dir) / k_ContentCacheFile);
+    engine::Assets::Database().UseParsedCache(m_contentCache.get());
+#endif
+}
+
+void App::saveContentCache() {
+    if (m_contentCache) m_contentCache->Save(m_contentRoot);
 }
 
 bool App::setContentRoot() {
@@ -249,13 +269,17 @@ bool App::reload() {
     if (!createPlatform()) return false;
     addEngineSystems();
     openPreferences();
+    openContentCache();
     if (!loadMainScene()) return false;
+    saveContentCache();
     if (m_options.autoplayLevels && !startAutoplay()) return false;
     runFrames();
     return true;
 }
 
 void App::finish() {
+    // Levels loaded during the run are parsed once too.
+    saveContentCache();
     if (!m_options.screenshotFile.empty()) {
         auto* render = m_runtime->Get<engine::RenderSystem>();
         // The renderer logs the one line that says why, when it has no frame to write.

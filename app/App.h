@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 
 namespace engine {
+class ParsedJsonCache;
 class Platform;
 class PreferenceStore;
 class Runtime;
@@ -25,6 +26,8 @@ public:
     static constexpr int k_ExitFailed = 1;
     static constexpr int k_ExitBadInput = 2;
     static constexpr const char* k_MainScene = "scenes/main.json";
+    // In the data folder: the content's parsed documents, checked against each file's text.
+    static constexpr const char* k_ContentCacheFile = "content-cache.bin";
 
     // `defaultContentDir`: the content root when no --content is given.
     explicit App(std::string defaultContentDir);
@@ -60,6 +63,9 @@ private:
     bool createPlatform();
     void addEngineSystems();
     void openPreferences();
+    // Parsed content documents kept in the data folder from the run before (not in a browser).
+    void openContentCache();
+    void saveContentCache();
     bool setContentRoot();
     int checkContent();
     bool loadMainScene();
@@ -74,6 +80,7 @@ private:
     // Declared before the runtime so it outlives the scene: behaviours write on quit.
     std::unique_ptr<engine::PreferenceStore> m_preferences;
     std::unique_ptr<engine::Runtime> m_runtime;
+    std::unique_ptr<engine::ParsedJsonCache> m_contentCache;
     engine::Platform* m_platform = nullptr;
     std::string m_contentRoot;
     bool m_exitRequested = false;

@@ -6,6 +6,7 @@
 
 #include "engine/content/JsonReadArchive.h"
 #include "engine/content/JsonText.h"
+#include "engine/content/ParsedJsonCache.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
@@ -77,13 +78,20 @@ bool AssetDatabase::ReadJson(std::string_view path, nlohmann::json& out, Content
         report.Add(p, "", "file not found");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // One read of the whole file into the string that is parsed (no stream copy between).
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    // An unreadable file parses as empty text, which reports itself as malformed.
+    if (size > 0 && !in.read(text.data(), size)) text.clear();
+    if (m_parsedCache && m_parsedCache->Find(p, text, out)) return true;
     std::string error;
-    if (!JsonText::Parse(text.str(), out, error)) {
+    if (!JsonText::Parse(text, out, error)) {
         report.Add(p, "", error);
         return false;
     }
+    if (m_parsedCache) m_parsedCache->Store(p, text, out);
     return true;
 }
 

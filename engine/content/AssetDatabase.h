@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class ParsedJsonCache;
+
 // Loads content assets by path relative to the content root, each path once: loading a path
 // twice gives the same object. JSON files are config assets ({"type": "ClassName", ...fields},
 // created through the type registry) or scenes/prefabs (a node tree, loaded as a Prefab);
@@ -71,6 +73,9 @@ public:
 
     // Reads and parses a JSON file under the root (comments allowed); false after reporting.
     bool ReadJson(std::string_view path, nlohmann::json& out, ContentReport& report) const;
+    // Documents are taken from `cache` when it holds one parsed from the very same text, and
+    // what is parsed is kept there (null: always parse). The cache outlives its use here.
+    void UseParsedCache(ParsedJsonCache* cache) { m_parsedCache = cache; }
     // Content paths use '/', never start with "./" and never climb above the root.
     static std::string Normalize(std::string_view path);
 
@@ -87,6 +92,7 @@ private:
     void reportWrongType(std::string_view path, Asset* asset, const std::type_info& wanted, ContentReport& report);
 
     std::filesystem::path m_root = ".";
+    ParsedJsonCache* m_parsedCache = nullptr;
     std::unordered_map<std::string, Entry> m_assets;
     std::vector<Asset*> m_order;
     ContentReport m_report;

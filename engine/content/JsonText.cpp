@@ -92,4 +92,17 @@ bool JsonText::Parse(std::string_view text, json& out, std::string& error, bool 
     return true;
 }
 
+bool JsonText::ParseCbor(const std::uint8_t* data, std::size_t size, json& out, std::string& error) {
+    json parsed;
+    LimitedBuilder builder(parsed, {});
+    bool ok = json::sax_parse(data, data + size, &builder, json::input_format_t::cbor, /*strict=*/true);
+    if (!ok || !builder.Error().empty()) {
+        error = builder.Error().empty() ? std::string("malformed CBOR") : builder.Error();
+        return false;
+    }
+    error.clear();
+    out = std::move(parsed);
+    return true;
+}
+
 }  // namespace engine

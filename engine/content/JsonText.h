@@ -1,6 +1,8 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,8 @@ public:
 
     // `comments` allows // and /* */ comments (content files); `error` is left empty on success.
     static bool Parse(std::string_view text, nlohmann::json& out, std::string& error, bool comments = true);
+    // The same for a CBOR image (the parsed-content cache), under the same depth limit.
+    static bool ParseCbor(const std::uint8_t* data, std::size_t size, nlohmann::json& out, std::string& error);
 };
 
 }  // namespace engine
