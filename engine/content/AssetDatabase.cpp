@@ -91,7 +91,7 @@ bool AssetDatabase::ReadJson(std::string_view path, nlohmann::json& out, Content
         report.Add(p, "", error);
         return false;
     }
-    if (m_parsedCache) m_parsedCache->Store(p, text, out);
+    if (m_parsedCache) m_parsedCache->Store(p, text);
     return true;
 }
 

@@ -138,6 +138,10 @@ bool ParsedJsonCache::Find(const std::string& path, std::string_view text, nlohm
         return false;
     }
     const Entry& e = it->second;
+    if (!e.text.empty()) {
+        ++m_misses;
+        return false;
+    }
     const std::uint8_t* cbor = e.fresh.empty() ? m_fileBytes.data() + e.offset : e.fresh.data();
     const std::size_t length = e.fresh.empty() ? e.length : e.fresh.size();
     std::string error;
@@ -153,11 +157,11 @@ bool ParsedJsonCache::Find(const std::string& path, std::string_view text, nlohm
     return true;
 }
 
-void ParsedJsonCache::Store(const std::string& path, std::string_view text, const nlohmann::json& doc) {
+void ParsedJsonCache::Store(const std::string& path, std::string_view text) {
     Entry e;
     e.hash = Hash(text.data(), text.size());
     e.size = text.size();
-    nlohmann::json::to_cbor(doc, e.fresh);
+    e.text.assign(text);
     m_entries.insert_or_assign(path, std::move(e));
     m_dirty = true;
 }
@@ -172,8 +176,16 @@ void ParsedJsonCache::Save(const std::filesystem::path& contentRoot) {
     put<std::uint64_t>(out, 0);
     std::uint64_t count = 0;
     std::error_code ec;
-    for (const auto& [path, e] : m_entries) {
+    for (auto& [path, e] : m_entries) {
         if (!std::filesystem::is_regular_file(contentRoot / path, ec)) continue;
+        if (!e.text.empty()) {
+            nlohmann::json doc;
+            std::string error;
+            if (!JsonText::Parse(e.text, doc, error)) continue;
+            e.fresh.clear();
+            nlohmann::json::to_cbor(doc, e.fresh);
+            e.text.clear();
+        }
         const std::uint8_t* cbor = e.fresh.empty() ? m_fileBytes.data() + e.offset : e.fresh.data();
         const std::size_t length = e.fresh.empty() ? e.length : e.fresh.size();
         put<std::uint32_t>(out, static_cast<std::uint32_t>(path.size()));

@@ -21,8 +21,9 @@ public:
 
     // The document parsed earlier from this very `text` of `path`; false if there is none.
     bool Find(const std::string& path, std::string_view text, nlohmann::json& out);
-    // Keeps the document just parsed from `text`, for the next run.
-    void Store(const std::string& path, std::string_view text, const nlohmann::json& doc);
+    // Keeps `text`, just parsed without a problem, for the next run. Only the text is copied here
+    // (a level loads mid-frame); it is parsed and encoded again when the cache is saved.
+    void Store(const std::string& path, std::string_view text);
     // Writes the file when something was stored since it was read (to a temporary, then renamed,
     // so a reader never sees half a file); drops entries whose file is gone under `contentRoot`.
     void Save(const std::filesystem::path& contentRoot);
@@ -42,7 +43,8 @@ private:
         std::uint64_t size = 0;
         std::size_t offset = 0;  // into m_fileBytes, when `fresh` is empty
         std::size_t length = 0;
-        std::vector<std::uint8_t> fresh;  // stored in this run
+        std::vector<std::uint8_t> fresh;  // encoded in this run
+        std::string text;                 // stored in this run, encoded on Save
     };
     void read();
     // One log line per cache, however many of its entries are unusable.
