@@ -39,34 +39,62 @@ public:
         }
         ReferenceResolver resolver(file);
         FileContext ctx{file, &resolver, std::make_shared<ReferenceResolver::Scope>()};
-        auto list = doc.find("roots");
-        if (list == doc.end()) {
+        auto addRoot = [&](const json& item, const std::string& path) {
             roots.push_back(std::make_unique<Node>());
             ctx.scope->roots.push_back(roots.back().get());
-            fillNode(roots.back().get(), doc, ctx, "");
+            fillNode(roots.back().get(), item, ctx, path);
+        };
+        if (!doc.contains("roots")) {
+            addRoot(doc, "");
         } else {
             JsonReadArchive top(doc, file, "", m_report);
             top.ReportUnknownFields({"roots"});
-            if (!list->is_array()) {
-                m_report.Add(file, "/roots", "expected an array, got " + JsonReadArchive::KindOf(*list));
-                return roots;
-            }
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                const json& item = (*list)[i];
-                if (!item.is_object()) {
-                    m_report.Add(file, indexed("", "roots", i), "expected a node object, got " + JsonReadArchive::KindOf(item));
-                    continue;
-                }
-                roots.push_back(std::make_unique<Node>());
-                ctx.scope->roots.push_back(roots.back().get());
-                fillNode(roots.back().get(), item, ctx, indexed("", "roots", i));
-            }
+            forEachObject(doc, "roots", file, "", "a node object", addRoot);
         }
         resolver.ResolveAll(m_report);
         return roots;
     }
 
 private:
+    // The shape check every list in a node shares: the array under `key` (absent: nothing to do),
+    // each of its objects handed to `visit` with its JSON path; a value of another kind is reported
+    // as not being `expected`.
+    template <class Visit>
+    void forEachObject(const json& j, const char* key, const std::string& file, const std::string& path,
+                       const char* expected, Visit&& visit) {
+        auto list = j.find(key);
+        if (list == j.end()) return;
+        if (!list->is_array()) {
+            m_report.Add(file, JsonReadArchive::JoinPath(path, key), "expected an array, got " + JsonReadArchive::KindOf(*list));
+            return;
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const json& item = (*list)[i];
+            std::string itemPath = indexed(path, key, i);
+            if (item.is_object()) visit(item, itemPath);
+            else m_report.Add(file, itemPath, std::string("expected ") + expected + ", got " + JsonReadArchive::KindOf(item));
+        }
+    }
+
+    // A type name, or null (reported at `path`) when the value is not a string.
+    const std::string* typeName(const json& value, const std::string& file, const std::string& path) {
+        if (value.is_string()) return &value.get_ref<const std::string&>();
+        m_report.Add(file, path, "expected a type name, got " + JsonReadArchive::KindOf(value));
+        return nullptr;
+    }
+
+    // "enabled", then the component's own fields; any other key is reported as unknown.
+    void readComponentFields(Component* comp, Node* node, const json& fields, const FileContext& ctx,
+                             const std::string& path, std::initializer_list<std::string_view> otherKeys) {
+        JsonReadArchive a(fields, ctx.file, path, m_report);
+        a.SetReferenceReader(referenceReader(node, ctx));
+        bool enabled = comp->Enabled();
+        a("enabled", enabled);
+        comp->SetEnabled(enabled);
+        comp->Serialize(a);
+        a.ReportUnknownFields(otherKeys);
+    }
+
     void fillNode(Node* node, const json& j, const FileContext& ctx, const std::string& path) {
         if (j.contains("prefab")) {
             fillInstance(node, j, ctx, path);
@@ -137,61 +165,29 @@ private:
     }
 
     void addComponents(Node* node, const json& j, const FileContext& ctx, const std::string& path) {
-        auto list = j.find("components");
-        if (list == j.end()) return;
-        if (!list->is_array()) {
-            m_report.Add(ctx.file, JsonReadArchive::JoinPath(path, "components"), "expected an array, got " + JsonReadArchive::KindOf(*list));
-            return;
-        }
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const json& c = (*list)[i];
-            std::string cpath = indexed(path, "components", i);
-            if (!c.is_object()) {
-                m_report.Add(ctx.file, cpath, "expected a component object, got " + JsonReadArchive::KindOf(c));
-                continue;
-            }
+        forEachObject(j, "components", ctx.file, path, "a component object", [&](const json& c, const std::string& cpath) {
             auto type = c.find("type");
             if (type == c.end()) {
                 m_report.Add(ctx.file, cpath, "a component needs a \"type\"");
-                continue;
+                return;
             }
-            if (!type->is_string()) {
-                m_report.Add(ctx.file, cpath + "/type", "expected a type name, got " + JsonReadArchive::KindOf(*type));
-                continue;
-            }
-            auto created = TypeRegistry::CreateComponent(type->get<std::string>());
+            const std::string* name = typeName(*type, ctx.file, cpath + "/type");
+            if (!name) return;
+            auto created = TypeRegistry::CreateComponent(*name);
             if (!created) {
-                m_report.Add(ctx.file, cpath + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
-                continue;
+                m_report.Add(ctx.file, cpath + "/type", "unknown component type \"" + *name + "\"");
+                return;
             }
             Component* comp = node->AddComponentOwned(std::move(created));
             if (m_origins) m_origins->push_back({comp, ctx.file, cpath});
-            JsonReadArchive a(c, ctx.file, cpath, m_report);
-            a.SetReferenceReader(referenceReader(node, ctx));
-            bool enabled = comp->Enabled();
-            a("enabled", enabled);
-            comp->SetEnabled(enabled);
-            comp->Serialize(a);
-            a.ReportUnknownFields({"type"});
-        }
+            readComponentFields(comp, node, c, ctx, cpath, {"type"});
+        });
     }
 
     void addChildren(Node* node, const json& j, const FileContext& ctx, const std::string& path) {
-        auto list = j.find("children");
-        if (list == j.end()) return;
-        if (!list->is_array()) {
-            m_report.Add(ctx.file, JsonReadArchive::JoinPath(path, "children"), "expected an array, got " + JsonReadArchive::KindOf(*list));
-            return;
-        }
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const json& c = (*list)[i];
-            std::string cpath = indexed(path, "children", i);
-            if (!c.is_object()) {
-                m_report.Add(ctx.file, cpath, "expected a node object, got " + JsonReadArchive::KindOf(c));
-                continue;
-            }
+        forEachObject(j, "children", ctx.file, path, "a node object", [&](const json& c, const std::string& cpath) {
             fillNode(node->CreateChild("Node"), c, ctx, cpath);
-        }
+        });
     }
 
     void fillInstance(Node* node, const json& j, const FileContext& ctx, const std::string& path) {
@@ -229,68 +225,52 @@ private:
     }
 
     void applyOverrides(Node* instance, const json& j, const FileContext& ctx, const std::string& path) {
-        auto list = j.find("overrides");
-        if (list == j.end()) return;
-        if (!list->is_array()) {
-            m_report.Add(ctx.file, JsonReadArchive::JoinPath(path, "overrides"), "expected an array, got " + JsonReadArchive::KindOf(*list));
+        std::vector<Component*> overridden;
+        forEachObject(j, "overrides", ctx.file, path, "an override object", [&](const json& o, const std::string& opath) {
+            applyOverride(instance, o, ctx, opath, overridden);
+        });
+    }
+
+    // One entry: node fields for the node at "path" in the prefab, then fields of one of its components.
+    void applyOverride(Node* instance, const json& o, const FileContext& ctx, const std::string& opath,
+                       std::vector<Component*>& overridden) {
+        std::string target;
+        JsonReadArchive(o, ctx.file, opath, m_report)("path", target);
+        Node* node = target.empty() ? instance : ReferenceResolver::FindNode(instance, target, {});
+        if (!node) {
+            m_report.Add(ctx.file, opath + "/path", "no node \"" + target + "\" in the prefab");
             return;
         }
-        std::vector<Component*> overridden;
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const json& o = (*list)[i];
-            std::string opath = indexed(path, "overrides", i);
-            if (!o.is_object()) {
-                m_report.Add(ctx.file, opath, "expected an override object, got " + JsonReadArchive::KindOf(o));
-                continue;
-            }
-            std::string target;
-            JsonReadArchive(o, ctx.file, opath, m_report)("path", target);
-            Node* node = target.empty() ? instance : ReferenceResolver::FindNode(instance, target, {});
-            if (!node) {
-                m_report.Add(ctx.file, opath + "/path", "no node \"" + target + "\" in the prefab");
-                continue;
-            }
-            applyNodeFields(*node, o, ctx, opath, {"path", "component", "fields"});
-            auto type = o.find("component");
-            if (type == o.end()) {
-                if (o.contains("fields")) m_report.Add(ctx.file, opath + "/fields", "fields need a \"component\" to go to");
-                continue;
-            }
-            if (!type->is_string()) {
-                m_report.Add(ctx.file, opath + "/component", "expected a type name, got " + JsonReadArchive::KindOf(*type));
-                continue;
-            }
-            Component* comp = nullptr;
-            for (auto& c : node->Components())
-                if (c->TypeName() == type->get<std::string>()) {
-                    comp = c.get();
-                    break;
-                }
-            if (!comp) {
-                m_report.Add(ctx.file, opath + "/component", "no component " + type->get<std::string>() + " on " +
-                                                                  (target.empty() ? std::string("the prefab root") : "\"" + target + "\""));
-                continue;
-            }
-            // Reading a component twice could move the storage of references still waiting to resolve.
-            if (std::find(overridden.begin(), overridden.end(), comp) != overridden.end()) {
-                m_report.Add(ctx.file, opath, "this component already has an override entry; put all its fields in one");
-                continue;
-            }
-            overridden.push_back(comp);
-            auto fields = o.find("fields");
-            if (fields == o.end()) continue;
-            if (!fields->is_object()) {
-                m_report.Add(ctx.file, opath + "/fields", "expected an object, got " + JsonReadArchive::KindOf(*fields));
-                continue;
-            }
-            JsonReadArchive a(*fields, ctx.file, opath + "/fields", m_report);
-            a.SetReferenceReader(referenceReader(node, ctx));
-            bool enabled = comp->Enabled();
-            a("enabled", enabled);
-            comp->SetEnabled(enabled);
-            comp->Serialize(a);
-            a.ReportUnknownFields();
+        applyNodeFields(*node, o, ctx, opath, {"path", "component", "fields"});
+        Component* comp = overriddenComponent(*node, o, ctx, opath, target);
+        if (!comp) return;
+        // Reading a component twice could move the storage of references still waiting to resolve.
+        if (std::find(overridden.begin(), overridden.end(), comp) != overridden.end()) {
+            m_report.Add(ctx.file, opath, "this component already has an override entry; put all its fields in one");
+            return;
         }
+        overridden.push_back(comp);
+        auto fields = o.find("fields");
+        if (fields == o.end()) return;
+        if (fields->is_object()) readComponentFields(comp, node, *fields, ctx, opath + "/fields", {});
+        else m_report.Add(ctx.file, opath + "/fields", "expected an object, got " + JsonReadArchive::KindOf(*fields));
+    }
+
+    // The component an override entry names on `node`, or null (reported when the entry is wrong).
+    Component* overriddenComponent(const Node& node, const json& o, const FileContext& ctx, const std::string& opath,
+                                   const std::string& target) {
+        auto type = o.find("component");
+        if (type == o.end()) {
+            if (o.contains("fields")) m_report.Add(ctx.file, opath + "/fields", "fields need a \"component\" to go to");
+            return nullptr;
+        }
+        const std::string* name = typeName(*type, ctx.file, opath + "/component");
+        if (!name) return nullptr;
+        for (auto& c : node.Components())
+            if (c->TypeName() == *name) return c.get();
+        m_report.Add(ctx.file, opath + "/component",
+                     "no component " + *name + " on " + (target.empty() ? std::string("the prefab root") : "\"" + target + "\""));
+        return nullptr;
     }
 
     ContentReport& m_report;
