@@ -102,6 +102,91 @@ void fillSolid(rcContext* ctx, rcHeightfield& hf, const glm::mat4& toWorld, cons
     }
 }
 
+
+// Recast tuning that no field exposes. The values are the defaults of the sample bake that comes
+// with Recast (its demo's settings), made for human-sized agents, which is what walks here too.
+constexpr float kMaxEdgeLength = 12.f;           // metres: longer polygon edges along walls are split
+constexpr float kMaxSimplificationError = 1.3f;  // cells a simplified outline may stray from the voxels
+constexpr int kMinRegionSide = 8;                // cells: smaller islands of floor are dropped
+constexpr int kMergeRegionSide = 20;             // cells: smaller regions merge into a neighbour
+constexpr int kMaxVertsPerPolygon = 6;           // Detour's own limit
+constexpr float kDetailSampleCells = 6.f;        // the height detail samples every this many cells
+constexpr float kDetailMaxErrorCells = 1.f;      // and may miss the ground by this many cell heights
+constexpr int kMaxQueryNodes = 2048;             // search nodes of a path query, as in the same sample
+
+// Recast's heightfields and meshes, each freed by its own function.
+template <class T>
+using RecastPtr = std::unique_ptr<T, void (*)(T*)>;
+
+// Solid voxels from the geometry: triangles rasterized, boxes filled, then the spans no agent can
+// stand on filtered out. Returns the step that failed, or null.
+const char* voxelize(rcContext& ctx, const rcConfig& cfg, const std::vector<float>& verts, const std::vector<int>& tris,
+                     const std::vector<NavMeshSurface::SolidBox>& solids, rcHeightfield* solid) {
+    const int nverts = static_cast<int>(verts.size() / 3);
+    const int ntris = static_cast<int>(tris.size() / 3);
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return "heightfield";
+    std::vector<unsigned char> areas(ntris, 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+        return "rasterize";
+    // Triangles only give surfaces; boxes are filled so that nothing walks inside them.
+    for (const auto& box : solids) fillSolid(&ctx, *solid, box.toWorld, box.center, box.half, cfg.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    return nullptr;
+}
+
+// Walkable polygons from the voxels: compacted, eroded by the agent's radius, split into regions,
+// outlined, and given a height detail mesh. The voxels are freed once compacted. Returns the step
+// that failed, or null.
+const char* buildPolygons(rcContext& ctx, const rcConfig& cfg, RecastPtr<rcHeightfield>& solid,
+                          RecastPtr<rcPolyMesh>& pmesh, RecastPtr<rcPolyMeshDetail>& dmesh) {
+    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield(), rcFreeCompactHeightfield);
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return "compact heightfield";
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return "erode";
+    if (!rcBuildDistanceField(&ctx, *chf)) return "distance field";
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return "regions";
+    RecastPtr<rcContourSet> cset(rcAllocContourSet(), rcFreeContourSet);
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return "contours";
+    pmesh.reset(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return "polygon mesh";
+    dmesh.reset(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return "detail mesh";
+    return nullptr;
+}
+
+// What Detour needs to make its mesh: Recast's polygons and detail, and the agent's size.
+dtNavMeshCreateParams navMeshParams(const rcConfig& cfg, const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh,
+                                    float agentHeight, float agentRadius, float stepHeight) {
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh.verts;
+    params.vertCount = pmesh.nverts;
+    params.polys = pmesh.polys;
+    params.polyAreas = pmesh.areas;
+    params.polyFlags = pmesh.flags;
+    params.polyCount = pmesh.npolys;
+    params.nvp = pmesh.nvp;
+    params.detailMeshes = dmesh.meshes;
+    params.detailVerts = dmesh.verts;
+    params.detailVertsCount = dmesh.nverts;
+    params.detailTris = dmesh.tris;
+    params.detailTriCount = dmesh.ntris;
+    params.walkableHeight = agentHeight;
+    params.walkableRadius = agentRadius;
+    params.walkableClimb = stepHeight;
+    rcVcopy(params.bmin, pmesh.bmin);
+    rcVcopy(params.bmax, pmesh.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    return params;
+}
+
 #endif
 
 }  // namespace
@@ -194,10 +279,31 @@ bool NavMeshSurface::Build() {
         Log::Warning("NavMeshSurface on {0}: no walkable geometry to bake", name);
         return false;
     }
-#if TT_HAVE_DETOUR
-    const int nverts = static_cast<int>(verts.size() / 3);
-    const int ntris = static_cast<int>(tris.size() / 3);
+    return bake(verts, tris, solids, name);
+}
 
+#if TT_HAVE_DETOUR
+bool NavMeshSurface::bake(const std::vector<float>& verts, const std::vector<int>& tris, const std::vector<SolidBox>& solids,
+                          const std::string& name) {
+    const rcConfig cfg = recastConfig(verts);
+    rcContext ctx(false);
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield(), rcFreeHeightField);
+    RecastPtr<rcPolyMesh> pmesh(nullptr, rcFreePolyMesh);
+    RecastPtr<rcPolyMeshDetail> dmesh(nullptr, rcFreePolyMeshDetail);
+    const char* failed = voxelize(ctx, cfg, verts, tris, solids, solid.get());
+    if (!failed) failed = buildPolygons(ctx, cfg, solid, pmesh, dmesh);
+    if (failed) {
+        Log::Error("NavMeshSurface on {0}: bake failed at {1}", name, failed);
+        return false;
+    }
+    if (pmesh->npolys == 0) {
+        Log::Warning("NavMeshSurface on {0}: no walkable geometry to bake", name);
+        return false;
+    }
+    return createNavigation(cfg, *pmesh, *dmesh, name);
+}
+
+rcConfig NavMeshSurface::recastConfig(const std::vector<float>& verts) const {
     rcConfig cfg{};
     cfg.cs = std::max(m_CellSize, 0.01f);
     cfg.ch = std::max(m_CellHeight, 0.01f);
@@ -205,82 +311,29 @@ bool NavMeshSurface::Build() {
     cfg.walkableHeight = static_cast<int>(std::ceil(m_AgentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(m_StepHeight / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(m_AgentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6.f;
-    cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    cfg.maxEdgeLen = static_cast<int>(kMaxEdgeLength / cfg.cs);
+    cfg.maxSimplificationError = kMaxSimplificationError;
+    cfg.minRegionArea = kMinRegionSide * kMinRegionSide;
+    cfg.mergeRegionArea = kMergeRegionSide * kMergeRegionSide;
+    cfg.maxVertsPerPoly = kMaxVertsPerPolygon;
+    cfg.detailSampleDist = cfg.cs * kDetailSampleCells;
+    cfg.detailSampleMaxError = cfg.ch * kDetailMaxErrorCells;
+    rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
 
-    rcContext ctx(false);
+bool NavMeshSurface::createNavigation(const rcConfig& cfg, rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh,
+                                      const std::string& name) {
     auto fail = [&](const char* step) {
         Log::Error("NavMeshSurface on {0}: bake failed at {1}", name, step);
         return false;
     };
-    std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(), rcFreeHeightField);
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("heightfield");
-    std::vector<unsigned char> areas(ntris, 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
-        return fail("rasterize");
-    // Triangles only give surfaces; boxes are filled so that nothing walks inside them.
-    for (const SolidBox& box : solids) fillSolid(&ctx, *solid, box.toWorld, box.center, box.half, cfg.walkableClimb);
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> chf(rcAllocCompactHeightfield(),
-                                                                               rcFreeCompactHeightfield);
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return fail("compact heightfield");
-    solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode");
-    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
-
-    std::unique_ptr<rcContourSet, void (*)(rcContourSet*)> cset(rcAllocContourSet(), rcFreeContourSet);
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-        return fail("contours");
-    std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> pmesh(rcAllocPolyMesh(), rcFreePolyMesh);
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygon mesh");
-    std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> dmesh(rcAllocPolyMeshDetail(),
-                                                                         rcFreePolyMeshDetail);
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("detail mesh");
-    if (pmesh->npolys == 0) {
-        Log::Warning("NavMeshSurface on {0}: no walkable geometry to bake", name);
-        return false;
-    }
     // The query filter rejects polygons without flags.
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkableFlag;
+    for (int i = 0; i < pmesh.npolys; ++i) {
+        if (pmesh.areas[i] == RC_WALKABLE_AREA) pmesh.flags[i] = kWalkableFlag;
     }
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = m_AgentHeight;
-    params.walkableRadius = m_AgentRadius;
-    params.walkableClimb = m_StepHeight;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
+    dtNavMeshCreateParams params = navMeshParams(cfg, pmesh, dmesh, m_AgentHeight, m_AgentRadius, m_StepHeight);
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("navigation data");
@@ -292,7 +345,7 @@ bool NavMeshSurface::Build() {
         return fail("navigation mesh");
     }
     m_query.reset(dtAllocNavMeshQuery());
-    if (!m_query || dtStatusFailed(m_query->init(m_navMesh.get(), 2048))) {
+    if (!m_query || dtStatusFailed(m_query->init(m_navMesh.get(), kMaxQueryNodes))) {
         release();
         return fail("query");
     }
@@ -308,10 +361,13 @@ bool NavMeshSurface::Build() {
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
     m_crowd->setObstacleAvoidanceParams(0, &avoid);
-    m_polygonCount = pmesh->npolys;
+    m_polygonCount = pmesh.npolys;
     m_built = true;
     return true;
+}
 #else
+bool NavMeshSurface::bake(const std::vector<float>& verts, const std::vector<int>& tris, const std::vector<SolidBox>&,
+                          const std::string& name) {
     // The bounds of the up-facing triangles no steeper than the slope limit, less the agent's radius.
     const float minUp = std::cos(glm::radians(m_MaxSlope));
     glm::vec3 lo(1e30f), hi(-1e30f);
@@ -330,14 +386,13 @@ bool NavMeshSurface::Build() {
         Log::Warning("NavMeshSurface on {0}: no walkable ground to walk on", name);
         return false;
     }
-    (void)solids;
     m_walkMin = lo + shrink;
     m_walkMax = hi - shrink;
     m_polygonCount = walkable;
     m_built = true;
     return true;
-#endif
 }
+#endif
 
 #if TT_HAVE_DETOUR
 bool NavMeshSurface::SamplePosition(const glm::vec3& position, glm::vec3& onMesh, float searchRadius) const {

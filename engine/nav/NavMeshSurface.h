@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,9 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct rcConfig;
+struct rcPolyMesh;
+struct rcPolyMeshDetail;
 
 namespace engine {
 
@@ -68,14 +72,22 @@ public:
         void operator()(dtCrowd* p) const;
     };
 
-private:
+    // A box collider's volume, filled solid in the bake so that nothing walks inside it.
     struct SolidBox {
         glm::mat4 toWorld;
         glm::vec3 center;
         glm::vec3 half;
     };
+
+private:
     void collectGeometry(std::vector<float>& vertices, std::vector<int>& triangles, std::vector<SolidBox>& solids) const;
     void release();
+    // The bake proper, once there is geometry: with Detour, Recast's voxels and polygons and then
+    // Detour's mesh, query and crowd; without it, the walkable area's bounds.
+    bool bake(const std::vector<float>& vertices, const std::vector<int>& triangles, const std::vector<SolidBox>& solids,
+              const std::string& name);
+    rcConfig recastConfig(const std::vector<float>& vertices) const;
+    bool createNavigation(const rcConfig& config, rcPolyMesh& polygons, const rcPolyMeshDetail& detail, const std::string& name);
 
     float m_AgentRadius = 0.3f;
     float m_AgentHeight = 1.8f;

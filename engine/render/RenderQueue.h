@@ -11,6 +11,7 @@ namespace engine {
 class Camera;
 class Mesh;
 class Material;
+class MeshRenderer;
 class Scene;
 
 // Per-instance data of an instanced mesh draw.
@@ -59,6 +60,15 @@ public:
     static const Material* DefaultMaterial();
 
 private:
+    // Per-renderer data shared by every camera: transform, world bounds and shadow.
+    struct Entry {
+        const MeshRenderer* renderer;
+        int layer;
+        glm::vec3 center;
+        float radius;
+        bool hasShadow;
+        ShadowBlob shadow;
+    };
     struct Item {
         std::uint64_t key1;
         std::uintptr_t key2;
@@ -67,7 +77,14 @@ private:
         const Mesh* mesh;
         std::uint32_t instance;
     };
+    // The steps of Build: what every camera shares, then each camera's culled, sorted and batched view.
+    void collectRenderers(const Scene* scene, float groundHeight, float shadowStrength);
+    CameraView viewOf(const Camera& camera, const WorldDrawList& world);
+    void queueVisible(CameraView& view);
+    void batchQueued(CameraView& view);
+
     std::vector<CameraView> m_views;
+    std::vector<Entry> m_entries;
     std::vector<Item> m_items;
     std::vector<MeshInstanceData> m_scratch;
 };
