@@ -10,6 +10,9 @@
 #include "game/core/FindingChildExtension.h"
 #include "game/core/GameManager.h"
 #include "game/input/InputManager.h"
+#include "game/levels/cloth/BodyPart.h"
+#include "game/levels/cloth/ClothMatchingLevel.h"
+#include "game/levels/cloth/ClothSwapFinder.h"
 #include "game/matching/MatchingEntityBase.h"
 #include "game/matching/MatchingReceiverBase.h"
 #include "game/matching/Spot.h"
@@ -62,9 +65,11 @@ constexpr float k_ReceiverLift = 1.f;
 // The hand's points are moved this far toward the camera along the line to it: the same
 // place on screen, but in front of the car or character instead of inside it.
 constexpr float k_TowardCamera = 4.f;
+// Dressed characters stand close to the camera: a step in front of the body is enough.
+constexpr float k_SwapTowardCamera = 1.f;
 
-glm::vec3 towardCamera(const engine::Camera* camera, glm::vec3 world) {
-    return world + glm::normalize(camera->GetNode()->Position() - world) * k_TowardCamera;
+glm::vec3 towardCamera(const engine::Camera* camera, glm::vec3 world, float distance = k_TowardCamera) {
+    return world + glm::normalize(camera->GetNode()->Position() - world) * distance;
 }
 
 }  // namespace
@@ -105,7 +110,25 @@ bool SimpleLevelTutorial::PickMove(glm::vec3& from, glm::vec3& to, engine::Node*
         if (entityNode) *entityNode = picked;
         return true;
     }
-    return false;
+    return pickSwap(from, to, entityNode);
+}
+
+bool SimpleLevelTutorial::pickSwap(glm::vec3& from, glm::vec3& to, engine::Node** entityNode) const {
+    using namespace GameplayLogic::Matching::ClothMatching;
+    // A cloth level has no receivers: its move is a swap, one character's piece dragged onto another's.
+    const engine::Camera* camera = engine::Camera::Main();
+    const ClothMatchingLevel* level = GetNode()->GetScene()->FindFirstActive<ClothMatchingLevel>();
+    BodyPart* piece = nullptr;
+    BodyPart* onto = nullptr;
+    glm::vec3 press, drop;
+    if (!camera || !level || !ClothSwapFinder::NextSwap(*level, piece, onto)) return false;
+    if (!ClothSwapFinder::Centre(*piece, press) || !ClothSwapFinder::Centre(*onto, drop)) return false;
+    if (!inView(camera, press) || !inView(camera, drop)) return false;
+    from = towardCamera(camera, press, k_SwapTowardCamera);
+    to = towardCamera(camera, drop, k_SwapTowardCamera);
+    // Dressed characters stand still: the hand has no one to keep up with.
+    if (entityNode) *entityNode = nullptr;
+    return true;
 }
 
 void SimpleLevelTutorial::Update() {

@@ -13,7 +13,8 @@ class TutorialHand;
 // "FirstPoint" to "SecondPoint"; the player's first touch hides it and switches the tutorial
 // off, so it stays away when the level comes round again in the same run. With
 // m_PickFromLevel the drag is read from the level in play instead: a free entity in view onto
-// a receiver in view that takes its kind, picked again at every cycle (cars and trucks move).
+// a receiver in view that takes its kind, picked again at every cycle (cars and trucks move),
+// or on a cloth level a swap of two characters' pieces.
 class SimpleLevelTutorial : public engine::Behaviour {
     TT_TYPE(SimpleLevelTutorial)
 public:
@@ -38,6 +39,8 @@ public:
     bool PickMove(glm::vec3& from, glm::vec3& to, engine::Node** entityNode = nullptr) const;
 
 private:
+    // The cloth levels' move: a swap of two characters' pieces that brings one closer to its outfit.
+    bool pickSwap(glm::vec3& from, glm::vec3& to, engine::Node** entityNode) const;
     void onLevelStarted();
     void onInputDown(glm::vec2 position);
 

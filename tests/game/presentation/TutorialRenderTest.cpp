@@ -177,7 +177,7 @@ TEST_P(LevelTutorialRenderTest, TheHandIsDrawnAtTheFirstMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLevelOfEachKind, LevelTutorialRenderTest,
-                         ::testing::Values("car_truck/CarTruckLevel01", "character_car/CharacterCarLevel01"),
+                         ::testing::Values("car_truck/CarTruckLevel01", "cloth/ClothLevel01", "character_car/CharacterCarLevel01"),
                          [](const auto& info) {
                              const std::string name = info.param;
                              return name.substr(name.rfind('/') + 1);

@@ -97,7 +97,7 @@ std::vector<glm::u8vec4> probeColours() {
 // what the letters sit on (its outline or shadow, the panel, the scene). The ratio is the fill's
 // median luminance against the surroundings' worst tenth. Nothing when no letter pixel shows
 // (clipped, covered, faded).
-std::optional<TextContrast> measure(const engine::Image& drawn, const engine::Image& probed, const engine::ui::Text& text,
+std::optional<TextContrast> measure(const engine::Bitmap& drawn, const engine::Bitmap& probed, const engine::ui::Text& text,
                                     glm::u8vec4 expected) {
     const int w = drawn.width, h = drawn.height;
     // Where its letters can be: its rectangle, widened for letters running past it.
@@ -151,7 +151,7 @@ std::optional<TextContrast> measure(const engine::Image& drawn, const engine::Im
 // Every visible text of the frame now drawn, measured: the texts are drawn in probe colours
 // (a colour per text, far from its own), as few frames as there are texts sharing a colour.
 std::vector<TextContrast> measureAll(engine::RenderSystem& render, const std::vector<engine::ui::Text*>& texts) {
-    const engine::Image drawn = render.ReadPixels();
+    const engine::Bitmap drawn = render.ReadPixels();
     const std::vector<glm::u8vec4> palette = probeColours();
     std::vector<engine::ui::Text*> left = texts;
     std::vector<TextContrast> out;
@@ -178,7 +178,7 @@ std::vector<TextContrast> measureAll(engine::RenderSystem& render, const std::ve
             text->SetColor(glm::vec4(glm::vec3(colour) / 255.f, text->Color().a));
         }
         render.Render();
-        const engine::Image probed = render.ReadPixels();
+        const engine::Bitmap probed = render.ReadPixels();
         for (std::size_t i = 0; i < pass.size(); ++i) pass[i].first->SetColor(own[i]);
         if (probed.width != drawn.width || probed.height != drawn.height) break;
         for (auto& [text, colour] : pass) {
@@ -218,7 +218,7 @@ protected:
 
     // Measures every visible text of the frame now on screen; all must reach their ratio.
     std::vector<TextContrast> checkScreen(const std::string& screen) {
-        engine::Image drawn = render->ReadPixels();
+        engine::Bitmap drawn = render->ReadPixels();
         if (const char* dir = std::getenv("TT_SCREENS_OUT"))
             engine::RenderSystem::WritePng(drawn, std::string(dir) + "/contrast-" + std::to_string(GetParam()) + "-" + screen + ".png");
         std::vector<engine::ui::Text*> texts;
