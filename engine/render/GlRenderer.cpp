@@ -143,10 +143,13 @@ struct GlRenderer::Impl {
     GLuint quadVao = 0, quadVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint white = 0, softDot = 0;
-    // Render targets: multisampled scene target resolved into a plain one that can be read.
-    glm::ivec2 size{0, 0};
-    GLuint msFbo = 0, msColor = 0, msDepth = 0;
-    GLuint fbo = 0, color = 0, depth = 0;
+    // Render targets: the scene's (multisampled) target, resolved into a plain one that can be
+    // read; a scene drawn below screen size resolves into a small plain one, stretched from there.
+    glm::ivec2 size{0, 0}, sceneSize{0, 0};
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+    };
+    Target msTarget, screenTarget, smallTarget;
     struct ImageTexture {
         GLuint tex = 0;
         std::uint32_t version = 0;
@@ -175,41 +178,55 @@ struct GlRenderer::Impl {
         destroyTargets();
     }
 
+    static void destroy(Target& t) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteRenderbuffers(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+
     void destroyTargets() {
-        glDeleteFramebuffers(1, &msFbo);
-        glDeleteRenderbuffers(1, &msColor);
-        glDeleteRenderbuffers(1, &msDepth);
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteRenderbuffers(1, &color);
-        glDeleteRenderbuffers(1, &depth);
-        msFbo = msColor = msDepth = fbo = color = depth = 0;
+        destroy(msTarget);
+        destroy(screenTarget);
+        destroy(smallTarget);
     }
 
-    bool makeTarget(GLuint& f, GLuint& c, GLuint& d, int s) {
-        glGenFramebuffers(1, &f);
-        glBindFramebuffer(GL_FRAMEBUFFER, f);
-        glGenRenderbuffers(1, &c);
-        glBindRenderbuffer(GL_RENDERBUFFER, c);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, size.x, size.y);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c);
-        glGenRenderbuffers(1, &d);
-        glBindRenderbuffer(GL_RENDERBUFFER, d);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, size.x, size.y);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d);
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Colour and depth-stencil at the given size and sample count; left empty when incomplete.
+    static bool make(Target& t, int s, glm::ivec2 at) {
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, at.x, at.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, at.x, at.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+        destroy(t);
+        return false;
     }
 
-    void ensureTargets(glm::ivec2 want) {
-        if (want == size && fbo) return;
-        destroyTargets();
-        size = want;
-        if (!makeTarget(fbo, color, depth, 0)) Log::Error("Render target {0}x{1} is incomplete", size.x, size.y);
-        if (samples > 1 && !makeTarget(msFbo, msColor, msDepth, samples)) {
+    // The screen-sized target changes only with the screen; the scene's ones also with its scale
+    // (checking a new target waits for the GPU, so nothing is remade that need not be).
+    void ensureTargets(glm::ivec2 want, glm::ivec2 scene) {
+        if (want != size || !screenTarget.fbo) {
+            destroyTargets();
+            size = want;
+            sceneSize = {0, 0};
+            if (!make(screenTarget, 0, size)) Log::Error("Render target {0}x{1} is incomplete", size.x, size.y);
+        }
+        if (scene == sceneSize) return;
+        destroy(msTarget);
+        destroy(smallTarget);
+        sceneSize = scene;
+        if (scene != size && !make(smallTarget, 0, scene)) {
+            Log::Warning("A {0}x{1} scene target is unavailable; drawing the scene at screen size", scene.x, scene.y);
+            sceneSize = size;
+        }
+        if (samples > 1 && !make(msTarget, samples, sceneSize)) {
             Log::Warning("Multisampling x{0} is unavailable; drawing without it", samples);
-            glDeleteFramebuffers(1, &msFbo);
-            glDeleteRenderbuffers(1, &msColor);
-            glDeleteRenderbuffers(1, &msDepth);
-            msFbo = msColor = msDepth = 0;
             samples = 0;
         }
     }
@@ -528,15 +545,18 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int msaaSamples) {
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
-void GlRenderer::DrawFrame(glm::ivec2 size, const RenderQueue& queue, const UiDrawList& ui, const FrameLighting& light,
-                           const glm::vec4& fallbackClear, RenderStats& stats) {
+void GlRenderer::DrawFrame(glm::ivec2 size, float sceneScale, const RenderQueue& queue, const UiDrawList& ui,
+                           const FrameLighting& light, const glm::vec4& fallbackClear, RenderStats& stats) {
     Impl& g = *m_impl;
     if (size.x <= 0 || size.y <= 0) return;
     ++g.frame;
     stats.drawCalls = 0;
-    g.ensureTargets(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.msFbo ? g.msFbo : g.fbo);
-    glViewport(0, 0, size.x, size.y);
+    const float scale = std::clamp(sceneScale, 0.25f, 1.f);
+    const glm::ivec2 scene = scale < 1.f ? glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1)) : size;
+    g.ensureTargets(size, scene);
+    const bool small = g.smallTarget.fbo != 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.msTarget.fbo ? g.msTarget.fbo : small ? g.smallTarget.fbo : g.screenTarget.fbo);
+    glViewport(0, 0, g.sceneSize.x, g.sceneSize.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
@@ -570,15 +590,30 @@ void GlRenderer::DrawFrame(glm::ivec2 size, const RenderQueue& queue, const UiDr
         glDepthMask(GL_TRUE);
     }
 
-    g.drawUi(ui, stats);
-    glDisable(GL_BLEND);
-
-    if (g.msFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (small) {
+        // Resolve at the scene's size, stretch it over the screen, then draw the UI sharp on top.
+        if (g.msTarget.fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msTarget.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.smallTarget.fbo);
+            glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, scene.x, scene.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.smallTarget.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.screenTarget.fbo);
+        glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.screenTarget.fbo);
+        glViewport(0, 0, size.x, size.y);
+        g.drawUi(ui, stats);
+        glDisable(GL_BLEND);
+    } else {
+        g.drawUi(ui, stats);
+        glDisable(GL_BLEND);
+        if (g.msTarget.fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msTarget.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.screenTarget.fbo);
+            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.screenTarget.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -587,10 +622,10 @@ void GlRenderer::DrawFrame(glm::ivec2 size, const RenderQueue& queue, const UiDr
 
 Bitmap GlRenderer::ReadPixels() const {
     const Impl& g = *m_impl;
-    if (!g.fbo || g.size.x <= 0) return {};
+    if (!g.screenTarget.fbo || g.size.x <= 0) return {};
     Bitmap img(g.size.x, g.size.y);
     std::vector<std::uint8_t> rows(img.pixels.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.screenTarget.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, g.size.x, g.size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -19,7 +19,9 @@ struct FrameLighting {
 
 // The OpenGL ES 3.0 half of the renderer: shaders, GPU copies of meshes and textures, and the
 // frame's draw calls. The scene is drawn into an off-screen (multisampled) target, resolved,
-// then copied to the window, so the last frame can be read back at any time.
+// then copied to the window, so the last frame can be read back at any time. A scene scale
+// below 1 draws the 3D scene at that share of the screen per side and stretches it; the UI is
+// always drawn at screen size.
 class GlRenderer {
 public:
     // Needs a current GL context; null (and one log line) when the context cannot serve.
@@ -28,8 +30,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    void DrawFrame(glm::ivec2 size, const RenderQueue& queue, const UiDrawList& ui, const FrameLighting& light,
-                   const glm::vec4& fallbackClear, RenderStats& stats);
+    void DrawFrame(glm::ivec2 size, float sceneScale, const RenderQueue& queue, const UiDrawList& ui,
+                   const FrameLighting& light, const glm::vec4& fallbackClear, RenderStats& stats);
     Bitmap ReadPixels() const;
 
     struct Impl;

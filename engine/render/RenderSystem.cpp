@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -62,7 +63,15 @@ void RenderSystem::Render() {
         lighting.ambient = glm::vec3(l->m_AmbientColor);
     }
     glm::ivec2 size = m_platform ? m_platform->ScreenSize() : glm::ivec2(0);
-    m_gl->DrawFrame(size, m_queue, m_uiList, lighting, m_settings.fallbackClear, m_stats);
+    float sceneScale = m_settings.sceneScale;
+    if (m_settings.dynamicResolution) {
+        // Wall time from one drawn frame to the next: what the screen shows, whatever the game clock does.
+        const auto now = std::chrono::steady_clock::now();
+        if (m_lastRender) m_resolution.AddFrame(std::chrono::duration<float>(now - *m_lastRender).count());
+        m_lastRender = now;
+        sceneScale = m_resolution.Scale();
+    }
+    m_gl->DrawFrame(size, sceneScale, m_queue, m_uiList, lighting, m_settings.fallbackClear, m_stats);
     m_platform->Present();
 }
 

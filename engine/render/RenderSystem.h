@@ -1,11 +1,15 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/platform/BrowserPage.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/UiDrawList.h"
@@ -18,6 +22,10 @@ class GlRenderer;
 
 struct RenderSettings {
     int msaaSamples = 4;          // anti-aliasing of the 3D scene (0 or 1: none)
+    // The 3D scene's size follows the frame time (see DynamicResolution); in the browser, where
+    // the GPU may be a slow or software one, it is on.
+    bool dynamicResolution = BrowserPage::InBrowser();
+    float sceneScale = 1.f;       // the 3D scene's share of the screen per side, when not dynamic
     float groundHeight = 0.f;     // world y the blob shadows lie on
     glm::vec4 fallbackClear{0.93f, 0.95f, 0.98f, 1.f};  // when no camera draws
 };
@@ -72,6 +80,8 @@ public:
 private:
     Platform* m_platform;
     RenderSettings m_settings;
+    DynamicResolution m_resolution;
+    std::optional<std::chrono::steady_clock::time_point> m_lastRender;
     std::unique_ptr<GlRenderer> m_gl;
     RenderQueue m_queue;
     RenderStats m_stats;

@@ -152,6 +152,49 @@ TEST_F(OffscreenRender, DrawsMeshesShadowsBillboardsAndUiWhereTheyBelong) {
     EXPECT_EQ(renderer->Stats().uiDrawCalls, 2);
 }
 
+TEST_F(OffscreenRender, ASmallerSceneIsStretchedOverTheScreenAndTheUiStaysSharp) {
+    Node* camNode = runtime->GetScene().CreateNode("Main Camera");
+    camNode->SetPosition({0, 3, -8});
+    camNode->LookAt({0, 0.5f, 0});
+    Camera* cam = camNode->AddComponent<Camera>();
+    cam->m_BackgroundColor = {0.2f, 0.3f, 0.9f, 1};
+    runtime->GetScene().CreateNode("Sun")->AddComponent<DirectionalLight>();
+    Mesh box(MeshParams{.primitive = MeshPrimitive::Box, .size = {3, 3, 3}});
+    Material red;
+    red.SetMainColor({1, 0.1f, 0.1f, 1});
+    red.SetColor(Material::kSpecularColor, {0, 0, 0, 1});
+    addMesh("Box", &box, &red, {0, 0.5f, 0});
+    // An odd-sized quad with odd corners: stretched from a half-size picture its edges would blur.
+    QuadSource plain;
+    plain.rect = {5, 7, 13, 11};
+    plain.color = {1, 1, 0, 1};
+    renderer->AddUiSource(&plain);
+
+    runtime->RunFrames(2);
+    const Bitmap full = renderer->ReadPixels();
+    renderer->Settings().sceneScale = 0.5f;
+    runtime->RunFrames(2);
+    const Bitmap half = renderer->ReadPixels();
+    ASSERT_EQ(half.width, full.width);
+    ASSERT_EQ(half.height, full.height);
+
+    // The scene covers the whole screen at either size: sky at the top, the box in the middle.
+    const glm::vec3 boxPx = cam->WorldToScreenPoint({0, 0.5f, 0});
+    for (const Bitmap* img : {&full, &half}) {
+        EXPECT_NEAR(at(*img, {80, 236}).b, 230, 3);
+        EXPECT_GT(at(*img, boxPx).r, 150);
+        EXPECT_LT(at(*img, boxPx).g, 80);
+    }
+    // The UI quad's pixels, and the sky right beside its edges, are the same as at full size.
+    for (int y = 6; y <= 18; ++y)
+        for (int x = 4; x <= 18; ++x) {
+            const glm::vec2 p{x + 0.5f, y + 0.5f};
+            ASSERT_EQ(at(half, p), at(full, p)) << "UI pixel " << x << "," << y;
+        }
+    EXPECT_EQ(at(half, {6, 8}), glm::u8vec4(255, 255, 0, 255));
+    EXPECT_NE(at(half, {4.5f, 8}), glm::u8vec4(255, 255, 0, 255));
+}
+
 TEST_F(OffscreenRender, ReuploadsAUiImageWhenItsVersionChanges) {
     Bitmap pic(1, 1, {255, 0, 0, 255});
     QuadSource q;
