@@ -11,6 +11,7 @@
 #include "game/core/StorageManager.h"
 #include "game/levels/cloth/ClothEntity.h"
 #include "game/levels/cloth/ClothEntityConfig.h"
+#include "game/levels/cloth/DummyEntity.h"
 #include "game/levels/cloth/OutfitConfig.h"
 #include "game/matching/IColourSymbolProvider.h"
 #include "game/matching/MatchingEntityBase.h"
@@ -57,13 +58,18 @@ void ColourSymbolPainter::Refresh() {
     for (Matching::MatchingReceiverBase* receiver : scene->FindAll<Matching::MatchingReceiverBase>(false))
         paint(receiver->GetNode(), receiver->KindAsset(), on, m_Size);
     // Worn pieces are told apart by their outfit's colour.
-    for (Matching::ClothMatching::ClothEntity* piece : scene->FindAll<Matching::ClothMatching::ClothEntity>(false)) {
-        const Matching::ClothMatching::ClothEntityConfig* cloth = piece->Cloth;
-        const bool worn = cloth && piece->MeshRenderer() && piece->MeshRenderer()->IsActiveAndEnabled() &&
-                          !piece->MeshRenderer()->WorldBounds().Empty();
-        if (engine::Node* symbol = paint(piece->GetNode(), worn ? cloth->CorrectConfig : nullptr, on, m_PieceSize))
-            placeOnPiece(symbol, piece->MeshRenderer()->GetNode());
-    }
+    for (Matching::ClothMatching::ClothEntity* piece : scene->FindAll<Matching::ClothMatching::ClothEntity>(false))
+        paintPiece(piece->GetNode(), piece->MeshRenderer(), piece->Cloth, on);
+    // The copy under the finger shows the symbol of the piece it carries; as a child it follows the drag.
+    for (Matching::ClothMatching::DummyEntity* copy : scene->FindAll<Matching::ClothMatching::DummyEntity>(false))
+        paintPiece(copy->GetNode(), copy->MeshRenderer(), copy->Shown(), on);
+}
+
+void ColourSymbolPainter::paintPiece(engine::Node* owner, const engine::MeshRenderer* renderer,
+                                     const Matching::ClothMatching::ClothEntityConfig* cloth, bool on) {
+    const bool drawn = cloth && renderer && renderer->IsActiveAndEnabled() && !renderer->WorldBounds().Empty();
+    if (engine::Node* symbol = paint(owner, drawn ? cloth->CorrectConfig : nullptr, on, m_PieceSize))
+        placeOnPiece(symbol, renderer->GetNode());
 }
 
 engine::Node* ColourSymbolPainter::SymbolNode(const engine::Node* owner) {

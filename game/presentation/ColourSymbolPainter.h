@@ -10,7 +10,14 @@ class Asset;
 class Node;
 }  // namespace engine
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace GameplayLogic {
+namespace Matching::ClothMatching {
+class ClothEntityConfig;
+}
 
 // While the colour symbols setting is on, every entity and receiver whose kind is a colour carries
 // that colour's shape above it as a billboard; switching the setting off hides them all at once.
@@ -33,6 +40,9 @@ public:
 private:
     // Returns the symbol node when one is shown.
     engine::Node* paint(engine::Node* owner, const engine::Asset* kind, bool on, float size);
+    // A piece of clothing drawn by `renderer`, worn or carried, shows its outfit's symbol.
+    void paintPiece(engine::Node* owner, const engine::MeshRenderer* renderer, const Matching::ClothMatching::ClothEntityConfig* cloth,
+                    bool on);
     // A worn piece's symbol sits on the piece, on the side facing the camera.
     void placeOnPiece(engine::Node* symbol, const engine::Node* piece) const;
 

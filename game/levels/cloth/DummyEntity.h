@@ -26,10 +26,13 @@ public:
     virtual void Set(const ClothEntityConfig* config);
 
     engine::MeshRenderer* MeshRenderer() const { return m_MeshRenderer.Get(); }
+    // The piece drawn now, null while this part draws nothing.
+    const ClothEntityConfig* Shown() const { return m_Shown; }
 
 private:
     // The engine's renderer holds its mesh, so it is both the design's mesh renderer and mesh filter.
     engine::Handle<engine::MeshRenderer> m_MeshRenderer;
+    const ClothEntityConfig* m_Shown = nullptr;
 };
 
 }  // namespace GameplayLogic::Matching::ClothMatching

@@ -5,8 +5,10 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/core/StorageManager.h"
+#include "game/levels/cloth/BodyPart.h"
 #include "game/levels/cloth/ClothEntity.h"
 #include "game/levels/cloth/ClothEntityConfig.h"
+#include "game/levels/cloth/DummyEntity.h"
 #include "game/levels/cloth/OutfitConfig.h"
 #include "game/matching/IColourSymbolProvider.h"
 #include "game/matching/MatchingEntityBase.h"
@@ -102,6 +104,40 @@ TEST_P(ColourSymbolsSceneTest, SwitchingOnMarksEveryColourMatchedThingAtOnceAndL
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ColourSymbolsSceneTest, ::testing::Values(5, 8, 10));
+
+// The copy that follows the finger in a cloth level carries the symbol of the piece it shows.
+TEST(ColourSymbolsDragTest, TheCarriedCopyOfAPieceShowsItsOutfitsSymbolAndLosesItWhenDropped) {
+    using namespace GameplayLogic::Matching::ClothMatching;
+    engine::Prefs::DeleteAll();
+    CharacterCarSceneWorld world(8);
+    world.Start();
+    engine::Scene& scene = world.Scene();
+    SDK::Savings::StorageManager::Instance()->ColourSymbols().SetIsOn(true);
+    BodyPart* part = nullptr;
+    for (BodyPart* candidate : scene.FindAll<BodyPart>(false))
+        if (!part && candidate->ClothEntity && candidate->ClothEntity->Cloth) part = candidate;
+    ASSERT_NE(part, nullptr) << "no dressed body part in the cloth level";
+    const auto* outfit = dynamic_cast<const IColourSymbolProvider*>(part->ClothEntity->Cloth->CorrectConfig);
+    ASSERT_TRUE(outfit && outfit->ColourSymbol());
+
+    part->Grab();
+    ASSERT_TRUE(part->HasDummy());
+    world.Seconds(0.2f);
+    std::vector<DummyEntity*> carried;
+    for (DummyEntity* copy : scene.FindAll<DummyEntity>(false))
+        if (copy->Shown()) carried.push_back(copy);
+    ASSERT_EQ(carried.size(), 1u) << "one part of the copy draws the carried piece";
+    engine::Node* symbol = ColourSymbolPainter::SymbolNode(carried[0]->GetNode());
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_TRUE(symbol->ActiveInHierarchy());
+    EXPECT_EQ(symbol->GetComponent<SpriteBillboard>()->GetSprite(), outfit->ColourSymbol());
+    EXPECT_EQ(symbol->Layer(), carried[0]->GetNode()->Layer()) << "drawn with the copy, over the scene";
+
+    part->Release(false);
+    world.Seconds(0.2f);
+    EXPECT_FALSE(symbol->ActiveInHierarchy()) << "the copy and its symbol go when the piece is let go";
+    engine::Prefs::DeleteAll();
+}
 
 }  // namespace
 }  // namespace tt_test
