@@ -218,11 +218,23 @@ void Autoplay::waitForLevelStart() {
 }
 
 void Autoplay::beginLevel() {
-    m_levelNumber = currentLevelNumber();
+    const int number = currentLevelNumber();
+    // Left through the pause popup in the moment the level was won: the game kept the win and went on.
+    if (m_careless && m_levelNumber > 0 && m_leftLevel == m_levelNumber && number == m_levelNumber + 1) {
+        reportWonWhenLeft();
+        if (++m_won >= m_target) {
+            m_levelNumber = 0;
+            m_watchdogStart = now();
+            m_stage = Stage::WaitForFinalScreen;
+            return;
+        }
+    }
+    m_levelNumber = number;
     m_levelStart = m_careless ? now() : m_lastTap;
     Level* level = activeLevel();
     m_player = level ? LevelPlayer::ForLevel(*level) : nullptr;
     m_stage = Stage::Playing;
+    m_movesAt = 0.0;
     if (!level) {
         reportFailed("no level is active after the start screen closed");
     } else if (!m_player) {
@@ -270,10 +282,14 @@ void Autoplay::playing() {
 }
 
 void Autoplay::playCarelessly(Level& level) {
+    // A person takes a moment to choose each move, right or wrong; waiting for the level counts as choosing.
+    if (m_movesAt <= 0.0) m_movesAt = now() + m_careless->ChoosingSeconds();
+    if (now() < m_movesAt) return;
     const glm::vec2 screen = m_app.GetPlatform()->ScreenSize();
     if (m_slipNext && m_careless->Pick(k_PauseOdds) == 0) {
         // Now and then the slip is a tap on pause, the way a person stops in the middle of a level.
         if (tapPauseButton()) m_slipNext = false;
+        m_movesAt = 0.0;
         return;
     }
     if (m_slipNext) {
@@ -283,10 +299,13 @@ void Autoplay::playCarelessly(Level& level) {
             m_slipNext = false;
             m_slipWaitFrames = 0;
         }
+        if (made) m_movesAt = 0.0;
         return;
     }
     m_player->Play(level, m_finger);
-    if (m_finger.Busy()) m_slipNext = m_careless->Slips();
+    if (!m_finger.Busy()) return;
+    m_movesAt = 0.0;
+    m_slipNext = m_careless->Slips();
 }
 
 bool Autoplay::tapPauseButton() {
@@ -408,6 +427,13 @@ void Autoplay::answerFailure() {
 }
 
 void Autoplay::waitForRetry() {
+    if (openPopup<SDK::Ui::Popup_LevelWin>() && m_loadsSinceTap < 1 && now() - m_lastTap > k_TapRetrySeconds) {
+        // Won in the moment it was left and nothing reloaded: the game shows the win, the player takes it.
+        reportWonWhenLeft();
+        m_screen.Forget();
+        m_stage = Stage::WaitForNextButton;
+        return;
+    }
     if (openPopup<SDK::Ui::Popup_LevelFailed>() || openPopup<SDK::Ui::Popup_LevelFailedWithContinue>()) {
         if (now() - m_lastTap > k_TapRetrySeconds) m_stage = Stage::AnswerFailure;
         return;
@@ -432,10 +458,13 @@ void Autoplay::reportLost(const std::string& why) {
 }
 
 void Autoplay::reportEnded(const char* how, const std::string& why) {
+    m_leftKind = kindName();
+    m_leftSeconds = now() - m_levelStart;
     std::printf("level %d (%s) %s: %s after %.1f s of game time\n", m_levelNumber, kindName().c_str(), how, why.c_str(), now() - m_levelStart);
     std::fflush(stdout);
     m_player.reset();
     m_slipNext = false;
+    m_movesAt = 0.0;
     m_screen.Forget();
     m_watchdogStart = now();
     m_stage = Stage::AnswerFailure;
@@ -502,6 +531,12 @@ void Autoplay::waitForFinalScreen() {
     glm::vec2 point;
     bool shown = start && readyButton(m_screen, start->GetNode(), k_PlayButton, point);
     if (shown || now() - m_watchdogStart > k_FinalScreenSeconds) finish(App::k_ExitOk);
+}
+
+void Autoplay::reportWonWhenLeft() {
+    std::printf("level %d (%s) won in %.1f s of game time\n", m_levelNumber, m_leftKind.c_str(), m_leftSeconds);
+    std::fflush(stdout);
+    m_leftLevel = 0;
 }
 
 void Autoplay::reportWon() {

@@ -117,6 +117,8 @@ private:
     void beginLevel();
     double levelLimit() const;
     void reportWon();
+    // The level left through the pause popup turned out won: the win came in the moment it was left.
+    void reportWonWhenLeft();
     void reportFailed(const std::string& why);
     void finish(int exitStatus);
     void publishProgress() const;
@@ -140,7 +142,12 @@ private:
     const char* m_pauseChoice = nullptr;
     // The level last left through the pause popup's Restart or Home.
     int m_leftLevel = 0;
+    // The kind and game time of the last attempt that ended without a win.
+    std::string m_leftKind;
+    double m_leftSeconds = 0.0;
     int m_slipWaitFrames = 0;
+    // When the careless player has chosen its next move; 0 while it has not begun choosing.
+    double m_movesAt = 0.0;
     bool m_fadeTapped = false;
     int m_losses = 0;
     // Level loads seen since the last tap that loads one (Play, Next, Restart, Home).

@@ -1,5 +1,8 @@
 #include "app/autoplay/CarelessHabits.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/autoplay/AutoplayFinger.h"
 #include "app/autoplay/LevelPlayer.h"
 
@@ -8,6 +11,11 @@ namespace app {
 CarelessHabits::CarelessHabits(double rate, std::uint64_t seed) : m_rate(rate), m_random(seed) {}
 
 bool CarelessHabits::Slips() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < m_rate; }
+
+double CarelessHabits::ChoosingSeconds() {
+    const double seconds = std::lognormal_distribution<double>(std::log(k_ChoosingMedian), k_ChoosingSpread)(m_random);
+    return std::clamp(seconds, k_ChoosingFloor, k_ChoosingCap);
+}
 
 int CarelessHabits::Pick(int below) { return below <= 1 ? 0 : std::uniform_int_distribution<int>(0, below - 1)(m_random); }
 

@@ -25,6 +25,12 @@ public:
     static constexpr float k_OutsideWindow = 400.f;
     // Frames a wanted mistake may wait for the level to offer it before it is forgotten.
     static constexpr int k_PatienceFrames = 120;
+    // A person's time to see, choose and reach for the next move, in seconds: log-normal around the
+    // median (choice reaction times are skewed to the slow side), never below the floor nor above the cap.
+    static constexpr double k_ChoosingMedian = 0.8;
+    static constexpr double k_ChoosingSpread = 0.45;
+    static constexpr double k_ChoosingFloor = 0.25;
+    static constexpr double k_ChoosingCap = 3.0;
 
     CarelessHabits(double rate, std::uint64_t seed);
 
@@ -33,6 +39,8 @@ public:
     bool Slips();
     // A whole number from 0 to `below` - 1.
     int Pick(int below);
+    // Seconds before the next move, right or wrong: a person is slower than the built-in player.
+    double ChoosingSeconds();
 
     // Queues one mistake on `level` through `finger`; false when none could be made this frame.
     bool MakeMistake(Level& level, LevelPlayer& player, AutoplayFinger& finger, glm::vec2 screen);

@@ -6,6 +6,7 @@
 // claimed on the way).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -30,6 +31,9 @@ constexpr int k_CoinsPerWin = 100;
 constexpr int k_CoinsPerStage = 250;
 constexpr int k_Seeds = 10;
 constexpr double k_RunSeconds = 240.0;
+// The player who slips before every move plays the introduction and the cycle's first round (every
+// kind, timers with room to spare): the harder rounds' timers are meant to beat it.
+constexpr int k_LevelsAtEveryMoveSlips = 14;
 
 // The time limit of each shipped level, in play order.
 std::vector<double> shippedLevelLimits() {
@@ -63,6 +67,7 @@ std::vector<Line> levelLines(const std::string& out) {
 struct CarelessRun {
     double rate;
     int seed;
+    int levels;
     std::unique_ptr<ScratchDir> dir;
     std::unique_ptr<GameProcess> game;
 };
@@ -80,9 +85,9 @@ TEST(CarelessE2e, EveryShippedLevelEndsWithinItsLimitAndIsWonInTheEndWhateverThe
     std::vector<CarelessRun> runs;
     for (double rate : {0.3, 1.0})
         for (int seed = 1; seed <= k_Seeds; ++seed) {
-            CarelessRun run{rate, seed, std::make_unique<ScratchDir>(), nullptr};
+            CarelessRun run{rate, seed, rate < 1.0 ? levels : std::min(levels, k_LevelsAtEveryMoveSlips), std::make_unique<ScratchDir>(), nullptr};
             run.game = std::make_unique<GameProcess>(
-                std::vector<std::string>{"--headless", "--autoplay", std::to_string(levels), "--careless", std::to_string(rate), "--seed",
+                std::vector<std::string>{"--headless", "--autoplay", std::to_string(run.levels), "--careless", std::to_string(rate), "--seed",
                                          std::to_string(seed), "--data-dir", run.dir->File("data"), "--content", TT_CONTENT_DIR},
                 run.dir->Path());
             runs.push_back(std::move(run));
@@ -99,11 +104,11 @@ TEST(CarelessE2e, EveryShippedLevelEndsWithinItsLimitAndIsWonInTheEndWhateverThe
             // Levels come in order; a lost one is played again until it is won.
             EXPECT_EQ(line.level, wins + 1) << result.out;
             ASSERT_GE(line.level, 1);
-            ASSERT_LE(line.level, levels);
+            ASSERT_LE(line.level, run.levels);
             EXPECT_LE(line.seconds, limits[std::size_t(line.level - 1)]) << result.out;
             if (line.won) ++wins;
         }
-        EXPECT_EQ(wins, levels) << result.out;
+        EXPECT_EQ(wins, run.levels) << result.out;
 
         engine::Log::SetPrinting(false);
         engine::PreferenceStore store(run.dir->File("data"));
