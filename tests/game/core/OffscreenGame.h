@@ -24,8 +24,9 @@ struct OffscreenGame {
     engine::RenderSystem* render = nullptr;
     glm::ivec2 windowSize{0, 0};
 
-    // Opens the window and adds the game's systems; false when this machine cannot draw (no GL context).
-    bool OpenWindow(glm::ivec2 size) {
+    // Opens the window and adds the game's systems (those `systems` leaves on), the renderer drawing
+    // into the window; false when this machine cannot draw (no GL context).
+    bool OpenWindow(glm::ivec2 size, SDK::GameSystems::Options systems = {}) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine::Log::SetPrinting(false);
         windowSize = size;
@@ -34,7 +35,8 @@ struct OffscreenGame {
         options.hidden = true;
         platform = runtime.AddSystem<engine::SdlPlatform>(options);
         if (!platform->HasGraphics()) return false;
-        SDK::GameSystems::Add(runtime, {.renderTo = platform});
+        systems.renderTo = platform;
+        SDK::GameSystems::Add(runtime, systems);
         render = runtime.Get<engine::RenderSystem>();
         return true;
     }

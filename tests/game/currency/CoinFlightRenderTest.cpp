@@ -7,19 +7,13 @@
 
 #include "engine/content/Assets.h"
 #include "engine/content/Instantiator.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/UiCanvasSystem.h"
 #include "game/core/StorageManager.h"
 #include "game/currency/CollectableManager.h"
+#include "tests/game/core/OffscreenGame.h"
 
 namespace {
 
@@ -27,18 +21,12 @@ namespace {
 // pill and gold coins show, and the coins are spread over the screen between start and wallet.
 TEST(CoinFlightRender, FlyingCoinsAreDrawnBetweenTheStartAndTheWallet) {
     if (!engine::ui::Font::Letters()) GTEST_SKIP() << "no fonts";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Log::SetPrinting(false);
-    engine::PreferenceStore store;
-    engine::Runtime runtime;
-    engine::SdlPlatformOptions options;
-    options.windowSize = {1080, 1920};
-    options.hidden = true;
-    auto* platform = runtime.AddSystem<engine::SdlPlatform>(options);
-    if (!platform->HasGraphics()) GTEST_SKIP() << "no GL context";
-    auto* render = runtime.AddSystem<engine::RenderSystem>(platform);
-    runtime.AddSystem<engine::ui::UiCanvasSystem>();
-    runtime.AddSystem<engine::TweenManager>();
+    tt_test::OffscreenGame game;
+    // The wallet and its coins need the tweens, the canvases and the renderer.
+    if (!game.OpenWindow({1080, 1920}, {.uiEvents = false, .physics = false, .walkers = false, .particles = false}))
+        GTEST_SKIP() << "no GL context";
+    engine::Runtime& runtime = game.runtime;
+    engine::RenderSystem* render = game.render;
     engine::Assets::SetRoot(TT_CONTENT_DIR);
     engine::Random::Seed(3);
 
