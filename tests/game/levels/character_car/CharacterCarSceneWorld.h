@@ -1,7 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <vector>
 
 #include "engine/content/Instantiator.h"
@@ -57,17 +57,31 @@ struct CharacterCarSceneWorld : MainSceneWorld {
             for (const auto& c : dressed->Characters()) out.push_back(c.Get());
         return out;
     }
-    // A free character of `kind`, or for no kind the colour with the most free characters.
+    // A character that can be picked up now.
+    static bool IsFree(const CharacterBase* c) { return c && c->GetNode()->Layer() == 8 && !c->IsHidden(); }
+    // A free character of `kind`, or for no kind the colour with the most free characters; ties
+    // go to the colour met first in the level's order (never to an address, which moves with the
+    // heap and so with the install directory).
     CharacterBase* FreeCharacter(const CharacterCarMatchingConfig* kind) const {
-        std::map<const CharacterCarMatchingConfig*, int> free;
-        for (CharacterBase* c : Characters())
-            if (c && c->GetNode()->Layer() == 8 && !c->IsHidden()) ++free[c->Config()];
-        if (!kind)
-            for (auto& [colour, count] : free)
-                if (!kind || count > free[kind]) kind = colour;
-        for (CharacterBase* c : Characters())
-            if (c && c->Config() == kind && c->GetNode()->Layer() == 8 && !c->IsHidden()) return c;
+        const std::vector<CharacterBase*> all = Characters();
+        if (!kind) {
+            int most = 0;
+            for (CharacterBase* c : all) {
+                if (!IsFree(c)) continue;
+                const auto count = std::count_if(all.begin(), all.end(), [&](CharacterBase* o) { return IsFree(o) && o->Config() == c->Config(); });
+                if (count > most) kind = c->Config(), most = static_cast<int>(count);
+            }
+        }
+        for (CharacterBase* c : all)
+            if (IsFree(c) && c->Config() == kind) return c;
         return nullptr;
+    }
+    // The colours of the free characters, in the level's order.
+    std::vector<const CharacterCarMatchingConfig*> FreeColours() const {
+        std::vector<const CharacterCarMatchingConfig*> colours;
+        for (CharacterBase* c : Characters())
+            if (IsFree(c) && std::find(colours.begin(), colours.end(), c->Config()) == colours.end()) colours.push_back(c->Config());
+        return colours;
     }
 
     // Fills every free seat of every car with characters of its colour, one drag per seat.

@@ -91,38 +91,42 @@ TEST(CharacterPoolResetTest, ACharacterSeatedBeforeAReplayStandsFreshInTheReplay
 }
 
 // A level left while a wrong passenger waits to be blown out, or flies home, is played to its end
-// on the next try: every character comes back on stage free to be picked up.
-// Disabled: it passes or fails with the checkout's path (the replay's first
-// drop does not seat); kept here until that difference is found.
-TEST(CharacterPoolResetTest, DISABLED_ALevelLeftWhileAPassengerIsThrownOutIsPlayedToItsEndNextTime) {
-    for (int wait : {10, 75}) {  // frames after the wrong drop: still seated, then flying home
-        SCOPED_TRACE(wait);
-        CharacterCarSceneWorld w(10);
-        w.Start();
-        CharacterCar* car = w.Cars().at(0);
-        CharacterBase* first = w.FreeCharacter(nullptr);
-        ASSERT_NE(first, nullptr);
-        w.Drag(CharacterCarSceneWorld::Screen(first->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
-               CharacterCarSceneWorld::Screen(car->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
-        CharacterBase* wrong = nullptr;
-        for (CharacterBase* c : w.Characters())
-            if (c->Config() != first->Config() && c->GetNode()->Layer() == 8) wrong = c;
-        ASSERT_NE(wrong, nullptr);
-        w.Drag(CharacterCarSceneWorld::Screen(wrong->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
-               CharacterCarSceneWorld::Screen(car->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
-        w.runtime.RunFrames(wait);
-        SDK::GameManager::Instance()->LoadLevel();
-        w.runtime.RunFrames(90);
-        w.MainSceneWorld::Start(60);
-        for (CharacterBase* c : w.Characters()) {
-            EXPECT_EQ(c->GetNode()->Layer(), 8) << "free to be picked up";
-            EXPECT_FALSE(c->IsHidden());
+// on the next try: every character comes back on stage free to be picked up. Each colour in turn
+// is the one seated first, so the characters stand and walk differently in each replay.
+TEST(CharacterPoolResetTest, ALevelLeftWhileAPassengerIsThrownOutIsPlayedToItsEndNextTime) {
+    for (int wait : {10, 75})  // frames after the wrong drop: still seated, then flying home
+        for (std::size_t colour = 0, colours = 1; colour < colours; ++colour) {
+            SCOPED_TRACE(testing::Message() << "wait " << wait << ", colour " << colour);
+            CharacterCarSceneWorld w(10);
+            w.Start();
+            colours = w.FreeColours().size();
+            ASSERT_GT(colours, 1u);
+            CharacterCar* car = w.Cars().at(0);
+            CharacterBase* first = w.FreeCharacter(w.FreeColours().at(colour));
+            ASSERT_NE(first, nullptr);
+            w.Drag(CharacterCarSceneWorld::Screen(first->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
+                   CharacterCarSceneWorld::Screen(car->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
+            ASSERT_EQ(first->GetNode()->Parent(), car->Spots()[0]->GetNode()) << "the first drop seated its character";
+            CharacterBase* wrong = nullptr;
+            for (CharacterBase* c : w.Characters())
+                if (c->Config() != first->Config() && c->GetNode()->Layer() == 8) wrong = c;
+            ASSERT_NE(wrong, nullptr);
+            w.Drag(CharacterCarSceneWorld::Screen(wrong->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
+                   CharacterCarSceneWorld::Screen(car->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
+            ASSERT_EQ(wrong->GetNode()->Parent(), car->Spots()[1]->GetNode()) << "the wrong one waits in the next seat";
+            w.runtime.RunFrames(wait);
+            SDK::GameManager::Instance()->LoadLevel();
+            w.runtime.RunFrames(90);
+            w.MainSceneWorld::Start(60);
+            for (CharacterBase* c : w.Characters()) {
+                EXPECT_EQ(c->GetNode()->Layer(), 8) << "free to be picked up";
+                EXPECT_FALSE(c->IsHidden());
+            }
+            int drops = 0;
+            w.FillCars(drops);
+            w.runtime.RunFrames(60 * 6);
+            EXPECT_EQ(w.completed, 1);
         }
-        int drops = 0;
-        w.FillCars(drops);
-        w.runtime.RunFrames(60 * 6);
-        EXPECT_EQ(w.completed, 1);
-    }
 }
 
 }  // namespace
