@@ -71,6 +71,17 @@ void AnimatorWrapper::Sit() {
     if (engine::Animator* animator = m_Animator.Get()) animator->SetTrigger(k_Sitting);
 }
 
+void AnimatorWrapper::Celebrate(int winIndex) {
+    engine::Animator* animator = m_Animator.Get();
+    if (!animator) return;
+    animator->SetFloat(k_WinIndex, static_cast<float>(winIndex));
+    animator->SetTrigger(k_Win);
+}
+
+void AnimatorWrapper::Dance() {
+    if (engine::Animator* animator = m_Animator.Get()) animator->SetTrigger(k_Dance);
+}
+
 }  // namespace GameplayLogic::Animation
 
 TT_REGISTER_COMPONENT(GameplayLogic::Animation::AnimatorWrapper)

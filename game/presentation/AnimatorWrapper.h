@@ -18,6 +18,12 @@ public:
     static constexpr const char* k_Sitting = "Sitting";
     static constexpr const char* k_IdleIndex = "IdleIndex";
     static constexpr const char* k_MovingIndex = "MovingIndex";
+    static constexpr const char* k_Win = "Win";
+    static constexpr const char* k_WinIndex = "WinIndex";
+    static constexpr const char* k_Dance = "Dance";
+    // The win clips of the walking characters' controller: on their feet, or in a car seat.
+    static constexpr int k_StandingWin = 0;
+    static constexpr int k_SeatedWin = 1;
 
     void Serialize(engine::Archive& a) override { a("m_Animator", m_Animator); }
     // The first animator on the node or below it.
@@ -31,6 +37,9 @@ public:
     void SetMovingState(bool isMoving);
     void SetFallingState(bool isFalling);
     void Sit();
+    // Cheers with the win clip of `winIndex`, or dances; both loop until something else is asked.
+    void Celebrate(int winIndex);
+    void Dance();
     bool isDefaultAnimatorController() const;
     // A character coming on stage starts from the default state and pose, whatever it did before.
     void Restart();

@@ -46,17 +46,22 @@ void CharacterBase::OnEnable() {
     if (Animation::AnimatorWrapper* animator = m_Animator.Get()) animator->UpdateIdleAnimation();
 }
 
-void CharacterBase::wearSkin(bool isMan) {
+const ClothMatching::CharacterVisualData* CharacterBase::looksOf(bool isMan) {
     using namespace ::GameplayLogic::Matching::ClothMatching;
     const GameConfig* config = GameConfig::Instance();
     const BodyCharacterVisualConfig* looks = config ? config->GamePlay().BodyCharacterVisualConfig : nullptr;
-    if (!looks) return;
-    const CharacterVisualData& data = isMan ? static_cast<const CharacterVisualData&>(looks->ManVisualData)
-                                            : static_cast<const CharacterVisualData&>(looks->WomanVisualData);
-    const engine::Texture* skin = data.Body.GetData();
+    if (!looks) return nullptr;
+    return isMan ? static_cast<const CharacterVisualData*>(&looks->ManVisualData)
+                 : static_cast<const CharacterVisualData*>(&looks->WomanVisualData);
+}
+
+void CharacterBase::wearSkin(bool isMan) {
+    const ClothMatching::CharacterVisualData* data = looksOf(isMan);
+    if (!data) return;
+    const engine::Texture* skin = data->Body.GetData();
     for (const engine::Handle<engine::MeshRenderer>& renderer : m_Skin)
         if (renderer)
-            if (engine::Material* material = renderer->GetMaterial()) material->SetTexture(ToonMaterialNaming::Albedo, skin);
+            if (engine::Material* material = renderer->GetMaterial()) material->SetTexture(ClothMatching::ToonMaterialNaming::Albedo, skin);
 }
 
 void CharacterBase::OnDisable() {

@@ -13,6 +13,10 @@
 #include "game/matching/MatchingEntity.h"
 #include "game/presentation/AnimatorWrapper.h"
 
+namespace GameplayLogic::Matching::ClothMatching {
+class CharacterVisualData;
+}
+
 namespace GameplayLogic::Matching::CharacterCarMatching {
 
 class CharacterPointGiver;
@@ -53,6 +57,8 @@ protected:
     void setLayer(int layer) override;
     // Gives every skin renderer one body texture drawn from the looks of that gender.
     void wearSkin(bool isMan);
+    // The looks (skins, hairstyles) of that gender from the game's configuration, or null.
+    static const ClothMatching::CharacterVisualData* looksOf(bool isMan);
 
     engine::Handle<Mover> m_Mover;
     engine::Handle<Animation::AnimatorWrapper> m_Animator;

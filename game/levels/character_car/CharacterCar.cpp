@@ -22,6 +22,13 @@ void CharacterCar::handleWrongPlacement(Spot* currentSpot) {
 }
 
 void CharacterCar::startMoving() {
+    // The passengers of a full car cheer in their seats as it honks and drives off.
+    for (const engine::Handle<Spot>& spot : m_Spots)
+        if (spot)
+            for (MatchingEntityBase* passenger : spot->PlacedNow())
+                if (auto* character = dynamic_cast<CharacterBase*>(passenger))
+                    if (Animation::AnimatorWrapper* animator = character->GetAnimator())
+                        animator->Celebrate(Animation::AnimatorWrapper::k_SeatedWin);
     GameConfig* config = GameConfig::Instance();
     if (SDK::SoundManager* sounds = config ? SDK::SoundManager::Instance() : nullptr)
         sounds->PlaySFX(config->Audio().CarHonk);

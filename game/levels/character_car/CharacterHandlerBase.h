@@ -45,10 +45,12 @@ public:
         pickColours();
         spawn();
         SDK::GameManager::onLevelStarted.Add(this, &CharacterHandlerBase::onLevelStarted);
+        SDK::GameManager::onLevelCompleted.Add(this, &CharacterHandlerBase::onLevelCompleted);
     }
 
     void OnDisable() override {
         SDK::GameManager::onLevelStarted.Remove(this, &CharacterHandlerBase::onLevelStarted);
+        SDK::GameManager::onLevelCompleted.Remove(this, &CharacterHandlerBase::onLevelCompleted);
         // Characters of a level left before it started were never shown, so no reset hides them:
         // hand them back here, or their holders would never return to the pool.
         for (const engine::Handle<T>& handle : m_Characters)
@@ -122,6 +124,18 @@ private:
     void onLevelStarted() {
         for (const engine::Handle<T>& handle : m_Characters)
             if (T* character = handle.Get()) character->Show();
+    }
+
+    // At the win, everyone still on their feet stops where they are and dances (the seated ones
+    // already cheer in their cars).
+    void onLevelCompleted() {
+        for (const engine::Handle<T>& handle : m_Characters) {
+            T* character = handle.Get();
+            if (!character || character->IsHidden() || !character->GetNode()->ActiveInHierarchy()) continue;
+            if (character->GetNode()->Layer() != character->InputData().Interactable.LayerInt) continue;
+            if (Mover* mover = character->GetMover()) mover->StopMoving();
+            if (Animation::AnimatorWrapper* animator = character->GetAnimator()) animator->Dance();
+        }
     }
 };
 

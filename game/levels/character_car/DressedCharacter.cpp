@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
+#include "game/core/FindingChildExtension.h"
 #include "game/core/GameConfig.h"
+#include "game/levels/cloth/CharacterVisualData.h"
 
 namespace GameplayLogic::Matching::CharacterCarMatching {
 
@@ -20,6 +22,9 @@ glm::vec4 DressedCharacter::Color() const {
 
 void DressedCharacter::setRefs() {
     CharacterBase::setRefs();
+    m_Hair = nullptr;
+    if (engine::Node* hair = SDK::Extensions::FindingChildExtension::FindDeepChild(GetNode(), "HAIR"))
+        m_Hair = hair->GetComponent<engine::MeshRenderer>();
     m_RawVisuals.clear();
     for (engine::MeshRenderer* renderer : GetNode()->GetComponentsInChildren<engine::MeshRenderer>(true))
         m_RawVisuals.emplace_back(renderer);
@@ -46,8 +51,10 @@ void DressedCharacter::OnEnable() {
     if (!config) return;
     DressedCharacterVisualProvider& provider = config->GamePlay().CharacterVisualProvider;
     const bool isMan = m_IsMan ? *m_IsMan : engine::Random::Range(0.f, 100.f) > 50.f;
+    m_ShownAsMan = isMan;
     GenderVisual& wardrobe = isMan ? provider.Man : provider.Woman;
     wearSkin(isMan);
+    wearHair(isMan);
     const engine::Material* cloth = provider.GetClothMaterial(m_Config);
     if (!cloth) engine::Log::Error("Material wasn't found for " + (m_Config ? m_Config->Name() : std::string("none")));
 
@@ -67,9 +74,20 @@ void DressedCharacter::OnEnable() {
     }
 }
 
+void DressedCharacter::wearHair(bool isMan) {
+    engine::MeshRenderer* hair = m_Hair.Get();
+    if (!hair) return;
+    // Women show a hairstyle of the looks below their hat; men's hair stays under the cap.
+    const ClothMatching::CharacterVisualData* looks = isMan ? nullptr : looksOf(false);
+    const engine::Mesh* style = looks ? looks->Hair.GetData() : nullptr;
+    hair->GetNode()->SetActive(style != nullptr);
+    if (style) hair->SetSharedMesh(style);
+}
+
 void DressedCharacter::setVisualLayer(int layer) {
     for (const engine::Handle<engine::MeshRenderer>& shown : m_ShownVisuals)
         if (shown) shown->GetNode()->SetLayer(layer);
+    if (engine::MeshRenderer* hair = m_Hair.Get()) hair->GetNode()->SetLayer(layer);
 }
 
 }  // namespace GameplayLogic::Matching::CharacterCarMatching

@@ -24,14 +24,21 @@ public:
 
     void SetGender(bool isMan) { m_IsMan = isMan; }
     const std::optional<bool>& IsMan() const { return m_IsMan; }
+    // The wardrobe of the last show: the set gender, or the one drawn when none was set.
+    bool IsShownAsMan() const { return m_ShownAsMan; }
     const std::vector<engine::Handle<engine::MeshRenderer>>& ShownVisuals() const { return m_ShownVisuals; }
+    // The "HAIR" renderer below the head: shown with a drawn hairstyle for women only.
+    engine::MeshRenderer* Hair() const { return m_Hair.Get(); }
 
 private:
     engine::MeshRenderer* findRenderer(const engine::Mesh* mesh) const;
+    void wearHair(bool isMan);
 
     std::vector<engine::Handle<engine::MeshRenderer>> m_RawVisuals;
     std::optional<bool> m_IsMan;
     std::vector<engine::Handle<engine::MeshRenderer>> m_ShownVisuals;
+    engine::Handle<engine::MeshRenderer> m_Hair;
+    bool m_ShownAsMan = false;
 };
 
 }  // namespace GameplayLogic::Matching::CharacterCarMatching
