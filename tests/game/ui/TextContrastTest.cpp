@@ -19,10 +19,12 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSystems.h"
+#include "game/ui/ButtonPause.h"
 #include "game/ui/ButtonSettings.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "game/ui/Popup_LevelWin.h"
+#include "game/ui/Popup_Pause.h"
 #include "game/ui/Popup_Settings.h"
 #include "game/ui/StageCompletionPopup.h"
 
@@ -281,6 +283,14 @@ TEST_P(TextContrastTest, EveryTextReadsAgainstWhatIsBehindIt) {
     checkScreen("hud-goal");
     wait(3.0f);
     checkScreen("hud");
+
+    auto* pause = runtime.GetScene().FindFirstActive<HUD::ButtonPause>();
+    ASSERT_NE(pause, nullptr);
+    pause->Button()->Click();
+    wait(0.5f);
+    checkScreen("pause");
+    PopupManager::Instance()->GetPopup<Popup_Pause>()->ButtonResume()->Click();
+    wait(0.5f);
 
     SDK::GameManager::Instance()->LevelCompleted();
     wait(0.67f);
