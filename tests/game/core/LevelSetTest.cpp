@@ -52,18 +52,24 @@ struct LevelSet {
 };
 
 TEST(LevelSetTest, NumbersMapInOrderThenCycleThroughTheTail) {
-    CoreTestWorld w;
-    LevelSet set(w, 25, 10);
     struct Case {
-        int number, expectedIndex;
+        int count, number, expectedIndex;
     };
-    // Numbers below 1 play the first level rather than indexing out of range.
-    const Case cases[] = {{1, 0}, {2, 1}, {25, 24}, {26, 10}, {40, 24}, {41, 10}, {55, 24}, {56, 10}, {0, 0}, {-3, 0}};
-    for (const Case& c : cases) {
-        SDK::GameManager::onGameReset.Invoke();
-        SDK::GameManager::onLevelLoaded.Invoke(c.number);
-        EXPECT_EQ(set.activeIndex(), c.expectedIndex) << "number " << c.number;
-        EXPECT_EQ(set.manager->CurrentLevel(), set.levels[static_cast<std::size_t>(c.expectedIndex)]);
+    // Numbers below 1 play the first level rather than indexing out of range. With 25 levels the 41st
+    // plays the 11th again; with the 30 shipped, the 31st plays the 11th, the 41st the 21st, the 51st the 11th.
+    const Case cases[] = {{25, 1, 0},   {25, 2, 1},   {25, 25, 24}, {25, 26, 10}, {25, 40, 24}, {25, 41, 10},
+                          {25, 55, 24}, {25, 56, 10}, {25, 0, 0},   {25, -3, 0},  {30, 30, 29}, {30, 31, 10},
+                          {30, 41, 20}, {30, 50, 29}, {30, 51, 10}};
+    for (const int count : {25, 30}) {
+        CoreTestWorld w;
+        LevelSet set(w, count, 10);
+        for (const Case& c : cases) {
+            if (c.count != count) continue;
+            SDK::GameManager::onGameReset.Invoke();
+            SDK::GameManager::onLevelLoaded.Invoke(c.number);
+            EXPECT_EQ(set.activeIndex(), c.expectedIndex) << count << " levels, number " << c.number;
+            EXPECT_EQ(set.manager->CurrentLevel(), set.levels[static_cast<std::size_t>(c.expectedIndex)]);
+        }
     }
 }
 
