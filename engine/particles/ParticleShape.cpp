@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 
 namespace engine {
@@ -19,6 +20,14 @@ glm::vec3 randomDirection() {
 }  // namespace
 
 void ParticleShape::Sample(glm::vec3& position, glm::vec3& direction) const {
+    sampleUnrotated(position, direction);
+    if (Rotation == glm::vec3(0.f)) return;
+    const glm::quat turn = math::EulerToQuat(Rotation);
+    position = turn * position;
+    direction = turn * direction;
+}
+
+void ParticleShape::sampleUnrotated(glm::vec3& position, glm::vec3& direction) const {
     const float radius = std::max(0.f, Radius);
     switch (Type) {
     case ParticleShapeType::Point:

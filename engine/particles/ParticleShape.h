@@ -15,11 +15,14 @@ enum class ParticleShapeType { Point, Sphere, Cone, Circle };
 //   degrees towards the rim.
 // - Circle: inside a disc of `Radius` in the XZ plane (on its rim with `EmitFromEdge`),
 //   flying outwards along the ground.
+// `Rotation` (Euler degrees, Z then X then Y) turns the whole shape inside the node's space, so a
+// cone can fire along any axis of a node that is not itself rotated (a UI picture, say).
 struct ParticleShape {
     ParticleShapeType Type = ParticleShapeType::Point;
     float Radius = 0.5f;
     float Angle = 25.f;
     bool EmitFromEdge = false;
+    glm::vec3 Rotation{0.f};
 
     // One start point and a unit direction, drawn from engine::Random.
     void Sample(glm::vec3& position, glm::vec3& direction) const;
@@ -29,7 +32,11 @@ struct ParticleShape {
         a("m_Radius", Radius);
         a("m_Angle", Angle);
         a("m_EmitFromEdge", EmitFromEdge);
+        a("m_Rotation", Rotation);
     }
+
+private:
+    void sampleUnrotated(glm::vec3& position, glm::vec3& direction) const;
 };
 
 }  // namespace engine

@@ -73,7 +73,9 @@ void ParticleSystem::emitOne() {
     p.lifetime = std::max(1e-3f, draw(StartLifetime));
     p.size = std::max(0.f, draw(StartSize));
     p.rotation = draw(StartRotation);
-    p.color = StartColor;
+    p.spin = draw(StartSpin);
+    p.color = StartColorChoices.empty() ? StartColor
+                                        : StartColorChoices[static_cast<std::size_t>(Random::Range(0, static_cast<int>(StartColorChoices.size())))];
     m_particles.push_back(p);
 }
 
@@ -99,10 +101,12 @@ void ParticleSystem::Simulate(float dt) {
     glm::vec3 gravity(0.f, -kGravity * GravityModifier, 0.f);
     if (SimulationSpace == ParticleSimulationSpace::Local && GetNode()) gravity = GetNode()->InverseTransformDirection(gravity);
 
+    const float kept = Drag > 0.f ? std::exp(-Drag * dt) : 1.f;
     for (Particle& p : m_particles) {
         p.age += dt;
-        p.velocity += gravity * dt;
+        p.velocity = p.velocity * kept + gravity * dt;
         p.position += p.velocity * dt;
+        p.rotation += p.spin * dt;
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
@@ -140,6 +144,7 @@ glm::vec3 ParticleSystem::WorldPositionOf(const Particle& p) const {
 }
 
 void ParticleSystem::AppendBillboards(WorldDrawList& list) const {
+    if (!m_billboards) return;
     const int layer = GetNode() ? GetNode()->Layer() : 0;
     for (const Particle& p : m_particles) {
         Billboard b;
@@ -162,7 +167,10 @@ void ParticleSystem::Serialize(Archive& a) {
     a("m_StartSize", StartSize);
     a("m_StartRotation", StartRotation);
     a("m_StartColor", StartColor);
+    a("m_StartColorChoices", StartColorChoices);
+    a("m_StartSpin", StartSpin);
     a("m_GravityModifier", GravityModifier);
+    a("m_Drag", Drag);
     a("m_SimulationSpace", SimulationSpace);
     a("m_MaxParticles", MaxParticles);
     a("m_RateOverTime", RateOverTime);

@@ -26,13 +26,15 @@ struct Particle {
     float lifetime = 1.f;
     float size = 1.f;
     float rotation = 0.f;
+    float spin = 0.f;  // degrees per second
     glm::vec4 color{1.f};
 };
 
 // CPU particles: a cycle of `Duration` seconds (repeating when `Looping`) emits a steady
 // rate plus bursts; each particle gets a lifetime, speed, size, rotation and the current
-// start colour, falls with gravity, and is drawn as a billboard whose size and colour follow
-// the curves over its life. The ParticleSimulator system advances every enabled system with
+// start colour (or one of several), spins, falls with gravity against the air's drag, and is
+// drawn as a billboard whose size and colour follow the curves over its life (or by a UI
+// ParticleImage on the same node, which turns the billboards off). The ParticleSimulator system advances every enabled system with
 // scaled time after the late-frame calls. Play, Stop and Clear act on the child systems too
 // unless told otherwise. Random values come from engine::Random, so runs are reproducible.
 class ParticleSystem final : public Component {
@@ -52,7 +54,12 @@ public:
     ParticleRange StartSize{0.2f};
     ParticleRange StartRotation{0.f};  // degrees
     glm::vec4 StartColor{1.f};
+    // When not empty, each particle starts with one of these instead of StartColor.
+    std::vector<glm::vec4> StartColorChoices;
+    ParticleRange StartSpin{0.f};  // degrees per second
     float GravityModifier = 0.f;  // times 9.81 m/s² downwards
+    // The share of its speed a particle loses per second (speed falls by e^-Drag each second).
+    float Drag = 0.f;
     ParticleSimulationSpace SimulationSpace = ParticleSimulationSpace::Local;
     int MaxParticles = 100;
     float RateOverTime = 10.f;  // particles per second
@@ -86,8 +93,10 @@ public:
     glm::vec4 ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
     glm::vec3 WorldPositionOf(const Particle& p) const;
-    // Appends one billboard per live particle.
+    // Appends one billboard per live particle, unless something else draws them.
     void AppendBillboards(WorldDrawList& list) const;
+    bool DrawsBillboards() const { return m_billboards; }
+    void SetDrawsBillboards(bool draws) { m_billboards = draws; }
 
     void Serialize(Archive& archive) override;
     void OnEnable() override;
@@ -103,6 +112,7 @@ private:
     float m_time = 0.f;
     float m_delayLeft = 0.f;
     float m_rateCarry = 0.f;
+    bool m_billboards = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -255,6 +256,62 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticles) {
         }
         ps->GetNode()->SetActive(false);
     }
+}
+
+TEST_F(ParticleSystemTest, ARotatedShapeFiresAlongItsTurnedAxis) {
+    struct Case {
+        glm::vec3 rotation;
+        glm::vec3 axis;  // where the cone's +Z ends up
+    } cases[] = {{{0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}},
+                 {{-90.f, 0.f, 0.f}, {0.f, 1.f, 0.f}},
+                 {{90.f, 0.f, 0.f}, {0.f, -1.f, 0.f}},
+                 {{-75.f, 90.f, 0.f}, {std::sin(glm::radians(15.f)), std::cos(glm::radians(15.f)), 0.f}},
+                 {{-75.f, -90.f, 0.f}, {-std::sin(glm::radians(15.f)), std::cos(glm::radians(15.f)), 0.f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rotation " << c.rotation.x << ", " << c.rotation.y);
+        ParticleSystem* ps = make([&](ParticleSystem& s) {
+            s.MaxParticles = 200;
+            s.Shape.Type = ParticleShapeType::Cone;
+            s.Shape.Radius = 2.f;
+            s.Shape.Angle = 20.f;
+            s.Shape.Rotation = c.rotation;
+        });
+        ps->Emit(200);
+        float widest = 0.f;
+        for (const Particle& p : ps->Particles()) {
+            ASSERT_GE(glm::dot(p.velocity, c.axis), std::cos(glm::radians(20.f)) - 1e-4f);
+            ASSERT_NEAR(glm::dot(p.position, c.axis), 0.f, 1e-4f) << "the disc turns with the axis";
+            widest = std::max(widest, glm::length(p.position));
+        }
+        EXPECT_GT(widest, 1.6f);
+        ps->GetNode()->SetActive(false);
+    }
+}
+
+TEST_F(ParticleSystemTest, DragSlowsSpinTurnsAndEachParticleTakesOneOfTheColourChoices) {
+    const std::vector<glm::vec4> choices = {{1.f, 0.f, 0.f, 1.f}, {0.f, 1.f, 0.f, 1.f}, {0.f, 0.f, 1.f, 1.f}};
+    ParticleSystem* ps = make([&](ParticleSystem& s) {
+        s.MaxParticles = 120;
+        s.StartSpeed = 10.f;
+        s.StartLifetime = 5.f;
+        s.StartRotation = 30.f;
+        s.StartSpin = 90.f;
+        s.Drag = 2.f;
+        s.StartColorChoices = choices;
+    });
+    ps->Emit(120);
+    runtime.RunFrames(60);
+    std::vector<int> seen(choices.size(), 0);
+    for (const Particle& p : ps->Particles()) {
+        // e^-2 of the speed is left after a second; the path is the speed's integral, (1 - e^-2) / 2 of 10.
+        EXPECT_NEAR(glm::length(p.velocity), 10.f * std::exp(-2.f), 0.01f);
+        EXPECT_NEAR(glm::length(p.position), 10.f * (1.f - std::exp(-2.f)) / 2.f, 0.15f);
+        EXPECT_NEAR(p.rotation, 30.f + 90.f, 1e-3f);
+        const auto it = std::find(choices.begin(), choices.end(), p.color);
+        ASSERT_NE(it, choices.end());
+        ++seen[static_cast<std::size_t>(it - choices.begin())];
+    }
+    for (int count : seen) EXPECT_GT(count, 20) << "every choice is drawn";
 }
 
 TEST_F(ParticleSystemTest, GravityPullsDownAndTimeScaleFreezes) {

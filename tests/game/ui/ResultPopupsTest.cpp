@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/ParticleImage.h"
+#include "game/core/FindingChildExtension.h"
 #include "game/currency/CollectableManager.h"
 #include "game/currency/CollectableWallet.h"
 #include "game/ui/Popup_LevelFailed.h"
@@ -60,6 +64,44 @@ TEST(WinPopupTest, TitleNamesTheLevelWonWhileTheNextNumberIsAlreadyStoredAndTheC
     EXPECT_EQ(coins(), 100);
     EXPECT_EQ(coinWallet()->ShownAmount(), 100);
     EXPECT_EQ(w.game()->CurrentLevel(), 8);
+}
+
+TEST(WinPopupTest, ConfettiFliesUpOverThePanelAsItOpensAndIsGoneAFewSecondsLater) {
+    ScreensWorld w(7);
+    playFromStartScreen(w);
+    auto* win = w.popup<Popup_LevelWin>();
+    ASSERT_NE(win, nullptr);
+    w.game()->LevelCompleted();
+    ASSERT_TRUE(ScreensWorld::open(win));
+    std::vector<engine::ui::ParticleImage*> pieces = win->GetNode()->GetComponentsInChildren<engine::ui::ParticleImage>();
+    ASSERT_GE(pieces.size(), 2u);
+    auto* panel = SDK::Extensions::FindingChildExtension::FindDeepChild<engine::ui::RectTransform>(win->GetNode(), "Panel");
+    ASSERT_NE(panel, nullptr);
+    const engine::ui::UiRect panelRect = panel->ScreenRect();
+
+    // Within a second and a half every launcher has thrown pieces above the panel's middle.
+    std::vector<bool> reachedUp(pieces.size(), false);
+    std::size_t most = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        w.frames(1);
+        std::size_t live = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            auto* system = pieces[i]->GetNode()->GetComponent<engine::ParticleSystem>();
+            ASSERT_NE(system, nullptr);
+            EXPECT_FALSE(system->DrawsBillboards()) << "drawn by the canvas, not in the world";
+            live += system->ParticleCount();
+            const glm::mat3 toScreen = pieces[i]->GetNode()->GetComponent<engine::ui::RectTransform>()->LocalToScreen();
+            for (const engine::Particle& p : system->Particles())
+                if ((toScreen * glm::vec3(glm::vec2(p.position), 1.f)).y > panelRect.y + panelRect.height * 0.5f) reachedUp[i] = true;
+        }
+        most = std::max(most, live);
+    }
+    EXPECT_GE(most, 120u) << "a burst that reads on a phone";
+    for (std::size_t i = 0; i < pieces.size(); ++i) EXPECT_TRUE(reachedUp[i]) << pieces[i]->GetNode()->Name();
+    // Nothing lingers to cost frames while the player looks at the popup.
+    w.frames(6 * 60);
+    ASSERT_TRUE(ScreensWorld::open(win));
+    for (auto* piece : pieces) EXPECT_EQ(piece->GetNode()->GetComponent<engine::ParticleSystem>()->ParticleCount(), 0u);
 }
 
 TEST(WinPopupTest, RefusedDoublingRelabelsTheNextButtonAndStillPaysTheSingleAmount) {
