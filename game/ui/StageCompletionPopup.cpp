@@ -10,6 +10,7 @@
 #include "game/core/AdsManager.h"
 #include "game/core/ButtonExtension.h"
 #include "game/core/FindingChildExtension.h"
+#include "game/core/SoundManager.h"
 #include "game/core/StorageManager.h"
 
 namespace SDK::Ui::StartLogic {
@@ -47,6 +48,8 @@ void StageCompletionPopup::TryToOpen(int stage) {
         group->SetAlpha(1.f);
     }
     GetNode()->SetActive(true);
+    // It opens and fades like the popups, and sounds like them.
+    SoundManagerBase::PlayConfigured(&AudioVariablesEditor::PopupSound);
 }
 
 void StageCompletionPopup::onClaim() {
@@ -92,6 +95,7 @@ void StageCompletionPopup::onEarned() {
         hide();
         return;
     }
+    SoundManagerBase::PlayConfigured(&AudioVariablesEditor::PopupSound);
     engine::Handle<StageCompletionPopup> self(this);
     engine::ui::UiTweens::TweenAlpha(group, 0.f, k_FadeTime).OnComplete([self] {
         if (self) self->hide();

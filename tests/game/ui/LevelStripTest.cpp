@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/core/SoundManager.h"
 #include "game/ui/LevelSlotHandler.h"
 #include "game/ui/StageCompletionPopup.h"
 #include "tests/game/ui/ScreensWorld.h"
@@ -121,6 +125,29 @@ TEST(StageRewardTest, TheFirstLevelOfANewStageOffersThePreviousStageOnceAndPaysI
     // Taken: the same stage is never offered again.
     panel->TryToOpen(1);
     EXPECT_FALSE(panel->IsShown());
+}
+
+TEST(StageRewardTest, ThePanelSoundsAsItOpensAndAsItFadesLikeThePopups) {
+    ScreensWorld w(11);
+    StageCompletionPopup* panel = w.start()->StagePopup();
+    ASSERT_TRUE(panel->IsShown());
+    engine::AudioSystem* audio = engine::AudioSystem::Current();
+    ASSERT_NE(audio, nullptr);
+    const std::string popupSound = SDK::SoundManager::Instance()->Audio()->PopupSound->Name();
+    auto popupSounds = [&] {
+        return std::count_if(audio->PlayLog().begin(), audio->PlayLog().end(),
+                             [&](const engine::AudioPlayRecord& r) { return r.clipName == popupSound; });
+    };
+    auto before = popupSounds();
+    panel->ButtonHandler()->ButtonNext()->Click();
+    w.until([&] { return !panel->IsShown(); }, 900);
+    EXPECT_EQ(popupSounds(), before + 1) << "the fade";
+    before = popupSounds();
+    panel->TryToOpen(2);
+    ASSERT_TRUE(panel->IsShown());
+    EXPECT_EQ(popupSounds(), before + 1) << "the opening";
+    panel->TryToOpen(1);
+    EXPECT_EQ(popupSounds(), before + 1) << "a taken stage opens nothing and sounds nothing";
 }
 
 // The panel's reward authored as nothing or less: the claim pays nothing, warns once and the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -7,7 +8,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Font.h"
+#include "game/core/FindingChildExtension.h"
 #include "game/core/GameManager.h"
+#include "game/currency/CollectableManager.h"
+#include "game/currency/CollectableWallet.h"
 #include "game/ui/ButtonSettings.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
@@ -42,6 +46,21 @@ protected:
         glm::vec2 c = r.Min() + glm::vec2(r.width, r.height) * fraction;
         return frame.At(static_cast<int>(c.x), frame.height - 1 - static_cast<int>(c.y));
     }
+    static engine::ui::UiRect screenRect(const engine::Node* node) { return node->GetComponent<engine::ui::RectTransform>()->ScreenRect(); }
+    static bool overlap(const engine::Node* a, const engine::Node* b) {
+        const engine::ui::UiRect r = screenRect(a), q = screenRect(b);
+        return r.Min().x < q.Max().x && q.Min().x < r.Max().x && r.Min().y < q.Max().y && q.Min().y < r.Max().y;
+    }
+    // The share of a node's screen rectangle drawn in colours that `match` accepts.
+    template <class Match>
+    static float shareOf(const engine::Bitmap& frame, const engine::Node* node, Match match) {
+        const engine::ui::UiRect r = screenRect(node);
+        int hits = 0, all = 0;
+        for (int y = std::max(0, int(r.Min().y)); y < std::min(frame.height, int(r.Max().y)); ++y)
+            for (int x = std::max(0, int(r.Min().x)); x < std::min(frame.width, int(r.Max().x)); ++x, ++all)
+                hits += match(frame.At(x, frame.height - 1 - y));
+        return all > 0 ? float(hits) / float(all) : 0.f;
+    }
     static bool inside(const engine::Bitmap& frame, const engine::Node* node) {
         engine::ui::UiRect r = node->GetComponent<engine::ui::RectTransform>()->ScreenRect();
         return r.Min().x >= 0 && r.Min().y >= 0 && r.Max().x <= frame.width && r.Max().y <= frame.height;
@@ -57,6 +76,23 @@ TEST_P(ScreensRenderTest, StartWinAndSettingsScreensDrawInsideTheScreen) {
     EXPECT_TRUE(inside(frame, play));
     glm::u8vec4 green = colourAt(frame, play, {0.08f, 0.5f});  // clear of the icon and the label
     EXPECT_GT(int(green.g), int(green.r) + 30);
+    // The game's title: on screen under the coin pill, clear of the stage banner, the strip and
+    // Play, its two words in their yellow and blue.
+    using SDK::Extensions::FindingChildExtension;
+    engine::Node* logo = FindingChildExtension::FindDeepChild<engine::Node>(start->GetNode(), "Logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(inside(frame, logo));
+    for (const char* name : {"StageBanner", "StripPanel"}) {
+        engine::Node* other = FindingChildExtension::FindDeepChild<engine::Node>(start->GetNode(), name);
+        ASSERT_NE(other, nullptr) << name;
+        EXPECT_FALSE(overlap(logo, other)) << name;
+    }
+    EXPECT_FALSE(overlap(logo, play));
+    SDK::CollectableWallet* wallet = SDK::CollectableManager::Instance()->GetWallet(SDK::eCollectable::Coin);
+    ASSERT_NE(wallet, nullptr);
+    EXPECT_FALSE(overlap(logo, wallet->Visual())) << "the coin pill";
+    EXPECT_GT(shareOf(frame, logo, [](glm::u8vec4 c) { return c.r > 230 && c.g > 180 && c.b < 120; }), 0.03f) << "yellow";
+    EXPECT_GT(shareOf(frame, logo, [](glm::u8vec4 c) { return c.r < 170 && c.g > 180 && c.b > 220; }), 0.03f) << "blue";
 
     auto* cog = runtime.GetScene().FindFirstActive<Settings::ButtonSettings>();
     ASSERT_NE(cog, nullptr);
