@@ -53,7 +53,14 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
+    if (m_random) std::swap(*m_random, Random::Generator());
     for (int i = 0; i < count; ++i) emitOne();
+    if (m_random) std::swap(*m_random, Random::Generator());
+}
+
+void ParticleSystem::UseOwnRandom(std::uint64_t seed) {
+    if (!m_random) m_random = std::make_unique<std::mt19937_64>(seed);
 }
 
 void ParticleSystem::emitOne() {

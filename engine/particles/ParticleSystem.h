@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/content/Enum.h"
@@ -97,6 +99,9 @@ public:
     void AppendBillboards(WorldDrawList& list) const;
     bool DrawsBillboards() const { return m_billboards; }
     void SetDrawsBillboards(bool draws) { m_billboards = draws; }
+    // From now on new particles draw from a source of their own, seeded once with `seed`: an
+    // effect that is only looked at then never changes what engine::Random gives the game next.
+    void UseOwnRandom(std::uint64_t seed);
 
     void Serialize(Archive& archive) override;
     void OnEnable() override;
@@ -113,6 +118,7 @@ private:
     float m_delayLeft = 0.f;
     float m_rateCarry = 0.f;
     bool m_billboards = true;
+    std::unique_ptr<std::mt19937_64> m_random;
 };
 
 }  // namespace engine

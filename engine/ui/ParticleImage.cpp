@@ -28,7 +28,11 @@ ParticleSystem* ParticleImage::system() { return GetNode() ? GetNode()->GetCompo
 
 void ParticleImage::OnEnable() {
     // The canvas draws these particles; as billboards they would float somewhere in the world.
-    if (ParticleSystem* particles = system()) particles->SetDrawsBillboards(false);
+    if (ParticleSystem* particles = system()) {
+        particles->SetDrawsBillboards(false);
+        // Pure show: it must not shift the game's random draws (seeded runs, replays).
+        particles->UseOwnRandom(k_RandomSeed);
+    }
 }
 
 void ParticleImage::Corners(const UiNodeState& state, glm::vec2 position, float size, float rotation,

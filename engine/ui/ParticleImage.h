@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 
@@ -17,6 +19,7 @@ class ParticleImage : public Graphic {
     TT_TYPE(ParticleImage)
 public:
     ParticleImage() { m_RaycastTarget = false; }
+    static constexpr std::uint64_t k_RandomSeed = 0x5eed;
     void Serialize(Archive& a) override;
     void OnEnable() override;
 

@@ -76,11 +76,11 @@ TEST(ContentCheckE2e, ACopyWithOneDamagedFileFailsNamingTheFileAndTheJsonPath) {
          "Content problem in config/GameConfig.json at /Audio/PopSound: missing asset \"sounds/no-such-sound.wav\""},
         {"a component type nobody registered", "scenes/main.json", "/roots/0/components/0/type", "NoSuchManager",
          "Content problem in scenes/main.json at /roots/0/components/0/type: unknown component type \"NoSuchManager\""},
-        {"a stage reward of nothing", "ui/popup_level_start.json", "/children/0/children/4/children/1/children/3/components/2/m_AddingAmount", 0,
-         "Content problem in ui/popup_level_start.json at /children/0/children/4/children/1/children/3/components/2: the reward item's "
+        {"a stage reward of nothing", "ui/popup_level_start.json", "/children/0/children/5/children/1/children/3/components/2/m_AddingAmount", 0,
+         "Content problem in ui/popup_level_start.json at /children/0/children/5/children/1/children/3/components/2: the reward item's "
          "m_AddingAmount must be more than 0, not 0"},
-        {"a stage reward that takes coins", "ui/popup_level_start.json", "/children/0/children/4/children/1/children/3/components/2/m_AddingAmount",
-         -250, "Content problem in ui/popup_level_start.json at /children/0/children/4/children/1/children/3/components/2: the reward item's "
+        {"a stage reward that takes coins", "ui/popup_level_start.json", "/children/0/children/5/children/1/children/3/components/2/m_AddingAmount",
+         -250, "Content problem in ui/popup_level_start.json at /children/0/children/5/children/1/children/3/components/2: the reward item's "
                "m_AddingAmount must be more than 0, not -250"},
     };
     for (const Damage& c : cases) {

@@ -87,6 +87,19 @@ TEST(UiParticleImage, EachParticleIsOnePieceAtItsPlaceInTheCanvasAndNoneIsAWorld
     EXPECT_FALSE(c.image->HitTest({300.f, 500.f}, {}));
 }
 
+TEST(UiParticleImage, ItsParticlesNeverShiftTheGamesRandomDraws) {
+    CanvasParticles c;
+    c.system->Shape.Type = engine::ParticleShapeType::Sphere;
+    c.system->StartSpeed = {1.f, 5.f};
+    engine::Random::Seed(99);
+    const int expected = engine::Random::Range(0, 1 << 30);
+    engine::Random::Seed(99);
+    c.system->Emit(40);
+    EXPECT_EQ(engine::Random::Range(0, 1 << 30), expected);
+    // Still random among themselves.
+    EXPECT_NE(c.system->Particles()[0].position, c.system->Particles()[1].position);
+}
+
 TEST(UiParticleImage, APieceIsAspectTimesAsWideAsTallTurnedByItsRotationAndThinnedByTumbling) {
     struct Case {
         float aspect;
