@@ -64,6 +64,8 @@ void GameManager::StartLevel() {
     onLevelStarted.Invoke();
 }
 
+void GameManager::LevelDecided() { onLevelDecided.Invoke(); }
+
 void GameManager::LevelCompleted() {
     // The win marker, the win's coins (stored by the popup as it opens) and the next level number
     // reach the disk together or not at all.

@@ -11,7 +11,7 @@
 namespace SDK {
 
 // The spine of the game: the level loop (reset, load, start, complete, fail, continue, next)
-// and the player's level number, announced through six class-wide events.
+// and the player's level number, announced through class-wide events.
 class GameManager : public Patterns::Singleton<GameManager> {
     TT_TYPE(GameManager)
 public:
@@ -21,6 +21,8 @@ public:
     static inline engine::Event<> onLevelFailed;
     static inline engine::Event<> onLevelContinued;
     static inline engine::Event<> onGameReset;
+    // A level's result is known and its win or failure follows after a short show: no pausing from here.
+    static inline engine::Event<> onLevelDecided;
 
     // When true, the next opening of the start screen starts the level by itself.
     bool SkipStartMenu = false;
@@ -34,6 +36,8 @@ public:
     // `reason` is the failure popup's line saying why ("Time's up!"); empty shows none.
     void LevelFailed(std::string reason = {});
     const std::string& FailReason() const { return m_FailReason; }
+    // Called by a level the moment its result is known, before the delayed completion or failure.
+    void LevelDecided();
     virtual void LevelContinued();
     // 0 between the manager's creation and the first load.
     int CurrentLevel();

@@ -98,6 +98,7 @@ void MatchingReceiverHandlerBase::addFreeEntities(Winnability& outlook) const {
 void MatchingReceiverHandlerBase::onWinCondition(float delayTime) {
     if (m_IsConditionMet) return;
     m_IsConditionMet = true;
+    announceDecision();
     // Not tied to the handler: a decision once taken is carried out even if the level is left,
     // but not after a reset (the player restarted or went home from the pause popup meanwhile).
     const int resets = resetCount();
@@ -110,12 +111,17 @@ void MatchingReceiverHandlerBase::onWinCondition(float delayTime) {
 void MatchingReceiverHandlerBase::onLoseCondition(float delayTime, const char* reason) {
     if (m_IsConditionMet) return;
     m_IsConditionMet = true;
+    announceDecision();
     std::string why = reason ? reason : "";
     const int resets = resetCount();
     engine::DelayedCall(delayTime, [why, resets] {
         SDK::GameManager* game = SDK::GameManager::Instance();
         if (game && game->ResetCount() == resets) game->LevelFailed(why);
     }).SetIgnoreTimeScale(true);
+}
+
+void MatchingReceiverHandlerBase::announceDecision() {
+    if (SDK::GameManager* game = SDK::GameManager::Instance()) game->LevelDecided();
 }
 
 int MatchingReceiverHandlerBase::resetCount() {

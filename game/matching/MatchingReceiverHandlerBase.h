@@ -58,6 +58,8 @@ private:
     // A loss one second after the level's time ran out.
     void onTimeRunOut();
     static int resetCount();
+    // Tells the game the result is known, so nothing can pause or restart the level before it ends.
+    static void announceDecision();
     void onPlayStarted();
     void onPlayEnded();
 

@@ -18,6 +18,7 @@ void ButtonPause::Awake() { Extensions::ButtonExtension::Set(m_Button.Get(), thi
 void ButtonPause::OnEnable() {
     setVisual(false);
     GameManager::onLevelStarted.Add(this, &ButtonPause::show);
+    GameManager::onLevelDecided.Add(this, &ButtonPause::hide);
     GameManager::onLevelCompleted.Add(this, &ButtonPause::hide);
     GameManager::onLevelFailed.Add(this, &ButtonPause::hide);
     GameManager::onGameReset.Add(this, &ButtonPause::hide);
@@ -25,6 +26,7 @@ void ButtonPause::OnEnable() {
 
 void ButtonPause::OnDisable() {
     GameManager::onLevelStarted.Remove(this, &ButtonPause::show);
+    GameManager::onLevelDecided.Remove(this, &ButtonPause::hide);
     GameManager::onLevelCompleted.Remove(this, &ButtonPause::hide);
     GameManager::onLevelFailed.Remove(this, &ButtonPause::hide);
     GameManager::onGameReset.Remove(this, &ButtonPause::hide);

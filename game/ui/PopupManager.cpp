@@ -18,6 +18,7 @@ void PopupManager::OnEnable() {
     GameManager::onGameReset.Add(this, &PopupManager::onGameReset);
     GameManager::onLevelLoaded.Add(this, &PopupManager::onLevelLoaded);
     GameManager::onLevelStarted.Add(this, &PopupManager::onLevelStarted);
+    GameManager::onLevelDecided.Add(this, &PopupManager::onLevelDecided);
     GameManager::onLevelCompleted.Add(this, &PopupManager::onLevelEnded);
     GameManager::onLevelFailed.Add(this, &PopupManager::onLevelEnded);
 }
@@ -27,6 +28,7 @@ void PopupManager::OnDisable() {
     GameManager::onGameReset.Remove(this, &PopupManager::onGameReset);
     GameManager::onLevelLoaded.Remove(this, &PopupManager::onLevelLoaded);
     GameManager::onLevelStarted.Remove(this, &PopupManager::onLevelStarted);
+    GameManager::onLevelDecided.Remove(this, &PopupManager::onLevelDecided);
     GameManager::onLevelCompleted.Remove(this, &PopupManager::onLevelEnded);
     GameManager::onLevelFailed.Remove(this, &PopupManager::onLevelEnded);
 }
@@ -63,6 +65,9 @@ void PopupManager::OnBackKey() {
 }
 
 void PopupManager::onLevelStarted() { m_IsInPlay = true; }
+
+// A decided level cannot be paused: a restart from there would throw away a win already earned.
+void PopupManager::onLevelDecided() { m_IsInPlay = false; }
 
 void PopupManager::onLevelEnded() {
     m_IsInPlay = false;

@@ -55,6 +55,7 @@ private:
     void onLevelLoaded(int level);
     void onLevelStarted();
     // A won or lost level never stays paused: the result popup needs the game running.
+    void onLevelDecided();
     void onLevelEnded();
     // The pause popup if the scene has one (no log line when it has not).
     PopupBase* pausePopup() const;

@@ -104,6 +104,7 @@ void ClothMatchingLevel::onCorrectOutfit() {
     if (MatchingReceiverHandlerBase::onUpdateAmount.HasSubscribers()) MatchingReceiverHandlerBase::onUpdateAmount.Invoke();
     if (!isAllCorrect()) return;
     onWin.Invoke();
+    if (SDK::GameManager* manager = SDK::GameManager::Instance()) manager->LevelDecided();
     if (engine::ParticleSystem* vfx = m_WinVFX.Get()) vfx->Play();
     m_CompletionCall = engine::DelayedCall(k_CompletionDelay, [] {
                            if (SDK::GameManager* manager = SDK::GameManager::Instance()) manager->LevelCompleted();

@@ -3,6 +3,7 @@
 // whatever a finger carries.
 #include <gtest/gtest.h>
 
+#include "app/autoplay/ClothLevelPlayer.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -18,6 +19,8 @@
 #include "game/levels/item_box/Item.h"
 #include "game/levels/item_box/ItemBoxMatchingLevel.h"
 #include "game/levels/item_box/ItemSpawner.h"
+#include "game/levels/cloth/BodyPart.h"
+#include "game/levels/cloth/ClothMatchingLevel.h"
 #include "game/matching/TimerDisplay.h"
 #include "game/ui/ButtonPause.h"
 #include "game/ui/PopupManager.h"
@@ -264,3 +267,56 @@ TEST(WayOut, ResetReleasesTheCarriedItemAndIgnoresItsFinger) {
 }
 
 }  // namespace
+
+// Between the moment a level's result is known and its win or failure popup, neither the pause
+// button nor the back key pauses it, so no restart can throw away a win already earned.
+struct DecidedCase {
+    const char* name;
+    int level;
+    bool win;
+};
+class PauseOnceDecided : public ::testing::TestWithParam<DecidedCase> {};
+
+TEST_P(PauseOnceDecided, IsRefusedUntilTheResultPopupShows) {
+    using namespace GameplayLogic::Matching::ClothMatching;
+    WayOutWorld w(GetParam().level);
+    int decided = 0;
+    const engine::EventToken token = SDK::GameManager::onLevelDecided.Add([&] { ++decided; });
+    w.Start();
+    ASSERT_TRUE(w.PauseButton()->IsShown());
+    if (GetParam().win) {
+        auto* level = dynamic_cast<ClothMatchingLevel*>(w.CurrentLevel());
+        ASSERT_NE(level, nullptr);
+        BodyPart* from = nullptr;
+        BodyPart* onto = nullptr;
+        for (int swaps = 0; !decided && swaps < 30 && app::ClothLevelPlayer::NextSwap(*level, from, onto); ++swaps) {
+            from->Grab();
+            from->SetPosition(onto->GetNode()->Position());
+            onto->Receive(from);
+            w.runtime.RunFrames(2);
+        }
+    } else {
+        // The level is left alone until its timer runs out.
+        for (int frame = 0; !decided && frame < 200 * 60; ++frame) w.runtime.RunFrames(1);
+    }
+    ASSERT_EQ(decided, 1);
+    ASSERT_EQ(w.completed + w.failed, 0) << "the result popup follows after a short show";
+    EXPECT_FALSE(w.PauseButton()->IsShown());
+    w.Tap(w.PauseButton()->Button());
+    w.Key(engine::Key::Escape);
+    w.Seconds(0.3f);
+    EXPECT_FALSE(WayOutWorld::IsOpen(WayOutWorld::Popup<Popup_Pause>()));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+    w.Seconds(2.5f);
+    EXPECT_EQ(w.completed, GetParam().win ? 1 : 0);
+    EXPECT_EQ(w.failed, GetParam().win ? 0 : 1);
+    EXPECT_EQ(w.loads, 0);
+    if (GetParam().win) {
+        EXPECT_EQ(engine::Prefs::GetInt("LevelSaving", 0), GetParam().level + 1);
+    }
+    SDK::GameManager::onLevelDecided.Remove(token);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, PauseOnceDecided,
+                         ::testing::Values(DecidedCase{"ClothWin", 7, true}, DecidedCase{"TimeRunOut", 4, false}),
+                         [](const ::testing::TestParamInfo<DecidedCase>& info) { return std::string(info.param.name); });
