@@ -267,6 +267,16 @@ void Autoplay::playing() {
         return;
     }
     if (m_finger.Busy()) return;
+    if (SDK::Ui::Popup_Pause* pause = m_careless ? openPopup<SDK::Ui::Popup_Pause>() : nullptr; pause && !pause->HasActed()) {
+        // A stray tap (a second finger, a drop at the screen's edge) landed on the pause button:
+        // the game stands still under the popup until the player answers it, as a person would.
+        Log::Info("The careless player paused level {0} by a stray tap", m_levelNumber);
+        m_lastTap = now();
+        m_pauseChoice = nullptr;
+        m_screen.Forget();
+        m_stage = Stage::AnswerPause;
+        return;
+    }
     Level* level = activeLevel();
     if (!level) {
         // A careless tap may have gone home or restarted: the start screen or the level comes back.
