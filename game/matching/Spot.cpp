@@ -52,6 +52,12 @@ void Spot::WaitAndThrowBack(float waitingTime) {
     }
 }
 
+void Spot::ThrowBackNow() {
+    // Completing the wait runs its throw.
+    if (m_WaitingToThrowTween) m_WaitingToThrowTween.Kill(true);
+    m_WaitingToThrowTween.Reset();
+}
+
 std::vector<MatchingEntityBase*> Spot::PlacedNow() const {
     if (!IsTaken()) return {};
     return {m_PlacedEntity.Get()};

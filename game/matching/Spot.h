@@ -29,6 +29,8 @@ public:
 
     // Throws the placed entity back after `waitingTime` seconds of unscaled time (at once if 0).
     void WaitAndThrowBack(float waitingTime);
+    // A wrong entity still waiting to be thrown back goes at once (nothing happens otherwise).
+    void ThrowBackNow();
     bool TryToGetEntity(MatchingEntityBase*& entity) const;
     // How many entities the spot seats, and every entity placed there now, right or wrong.
     virtual int Capacity() const { return 1; }

@@ -2,6 +2,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/tween/DelayedCall.h"
+#include "engine/tween/NodeTweens.h"
 #include "game/levels/cloth/BodyCharacterVisualConfig.h"
 #include "game/levels/cloth/ToonMaterialNaming.h"
 #include "game/core/GameConfig.h"
@@ -118,6 +119,13 @@ void CharacterBase::ThrowBack() {
             k_ThrowBackTime);
     else
         onThrownBack();
+}
+
+void CharacterBase::LandAtOnce() {
+    m_StartFallingTween.Kill(false);
+    m_StartFallingTween.Reset();
+    // Completing the trip's tweens runs their end, which puts the character back on the interactable layer.
+    engine::Tweens::Kill(GetNode(), true);
 }
 
 void CharacterBase::onStartedFalling() {

@@ -44,6 +44,8 @@ public:
     void Grab() override;
     void Release(bool isTarget) override;
     void ThrowBack() override;
+    // A trip home in flight (thrown out of a wrong car, or let go) ends at once: home, interactable again.
+    void LandAtOnce();
 
     // Cool sparkle after a same-colour passenger, question mark after a wrong one.
     void NotifyPlacementOutcome(bool isCorrect);

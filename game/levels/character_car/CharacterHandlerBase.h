@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ListExtension.h"
 #include "game/levels/character_car/CharacterBase.h"
+#include "game/matching/Spot.h"
 #include "game/levels/character_car/CharacterPointGiver.h"
 #include "game/matching/CharacterSpawnConfig.h"
 #include "game/matching/MatchingEntityPool.h"
@@ -46,11 +47,13 @@ public:
         spawn();
         SDK::GameManager::onLevelStarted.Add(this, &CharacterHandlerBase::onLevelStarted);
         SDK::GameManager::onLevelCompleted.Add(this, &CharacterHandlerBase::onLevelCompleted);
+        SDK::GameManager::onLevelFailed.Add(this, &CharacterHandlerBase::landInFlight);
     }
 
     void OnDisable() override {
         SDK::GameManager::onLevelStarted.Remove(this, &CharacterHandlerBase::onLevelStarted);
         SDK::GameManager::onLevelCompleted.Remove(this, &CharacterHandlerBase::onLevelCompleted);
+        SDK::GameManager::onLevelFailed.Remove(this, &CharacterHandlerBase::landInFlight);
         // Characters of a level left before it started were never shown, so no reset hides them:
         // hand them back here, or their holders would never return to the pool.
         for (const engine::Handle<T>& handle : m_Characters)
@@ -126,9 +129,22 @@ private:
             if (T* character = handle.Get()) character->Show();
     }
 
+    // A level's end, won or lost, lands whoever is still flying home (thrown out of a wrong car or
+    // let go) or waiting to be thrown out, so nobody is left on the drag layer under the result popup.
+    void landInFlight() {
+        for (const engine::Handle<T>& handle : m_Characters) {
+            T* character = handle.Get();
+            if (!character || character->IsHidden() || !character->GetNode()->ActiveInHierarchy()) continue;
+            // One sitting in a wrong car is thrown out now rather than under the popup.
+            if (Spot* seat = character->GetNode()->template GetComponentInParent<Spot>()) seat->ThrowBackNow();
+            if (!character->GetNode()->template GetComponentInParent<Spot>()) character->LandAtOnce();
+        }
+    }
+
     // At the win, everyone still on their feet stops where they are and dances (the seated ones
     // already cheer in their cars).
     void onLevelCompleted() {
+        landInFlight();
         for (const engine::Handle<T>& handle : m_Characters) {
             T* character = handle.Get();
             if (!character || character->IsHidden() || !character->GetNode()->ActiveInHierarchy()) continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -56,5 +57,63 @@ TEST(CharacterCelebrationTest, AtTheWinEveryoneStillOnTheirFeetDances) {
     }
     EXPECT_GT(dancing, 0);
 }
+
+// A character dropped into a wrong car at a level's end, won or lost: still waiting in the seat,
+// or already thrown out and flying home on the drag layer.
+struct LevelEndCase {
+    const char* name;
+    bool won;
+    bool alreadyThrown;
+};
+
+void PrintTo(const LevelEndCase& c, std::ostream* os) { *os << c.name; }
+
+class WrongPassengerAtLevelEndTest : public testing::TestWithParam<LevelEndCase> {};
+
+TEST_P(WrongPassengerAtLevelEndTest, LandsAtHomeOffTheDragLayerWithoutWaitingForTheThrow) {
+    const LevelEndCase& param = GetParam();
+    CharacterCarSceneWorld w(9);
+    w.Start();
+    CharacterCar* car = w.Cars().at(0);
+    CharacterBase* first = w.FreeCharacter(nullptr);
+    ASSERT_NE(first, nullptr);
+    const auto drop = [&](CharacterBase* c) {
+        w.Drag(CharacterCarSceneWorld::Screen(c->GetNode()->Position() + glm::vec3(0.f, 0.9f, 0.f)),
+               CharacterCarSceneWorld::Screen(car->GetNode()->Position() + glm::vec3(0.f, 1.f, 0.f)));
+    };
+    drop(first);
+    ASSERT_EQ(car->MatchingConfig(), first->Config());
+    CharacterBase* wrong = nullptr;
+    for (CharacterBase* c : w.Characters())
+        if (c->Config() != first->Config()) wrong = c;
+    ASSERT_NE(wrong, nullptr);
+    drop(wrong);
+    const engine::Node* seat = car->Spots().at(1)->GetNode();
+    ASSERT_EQ(wrong->GetNode()->Parent(), seat);
+    const glm::vec3 home = wrong->GetMover()->Home()->Position();
+    if (param.alreadyThrown) {
+        // It sits a moment, then is thrown out and flies home on the drag layer.
+        for (int frame = 0; frame < 180 && wrong->GetNode()->Parent() == seat; ++frame) w.runtime.RunFrames(1);
+        ASSERT_NE(wrong->GetNode()->Parent(), seat);
+        ASSERT_EQ(wrong->GetNode()->Layer(), wrong->InputData().Overlay.LayerInt) << "still in flight";
+    }
+
+    (param.won ? SDK::GameManager::onLevelCompleted : SDK::GameManager::onLevelFailed).Invoke();
+    // At once, not after the throw's own time.
+    EXPECT_NE(wrong->GetNode()->Parent(), seat);
+    EXPECT_EQ(wrong->GetNode()->Layer(), wrong->InputData().Interactable.LayerInt);
+    EXPECT_LT(glm::distance(wrong->GetNode()->Position(), home), 0.05f) << "landed where it was picked up";
+    w.runtime.RunFrames(20);
+    EXPECT_EQ(wrong->GetNode()->Layer(), wrong->InputData().Interactable.LayerInt) << "and stays off the drag layer";
+    if (param.won) {
+        EXPECT_EQ(StateOf(wrong), "Dance");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CharacterCelebrationTest, WrongPassengerAtLevelEndTest,
+                         testing::Values(LevelEndCase{"WonWhileFlyingHome", true, true}, LevelEndCase{"LostWhileFlyingHome", false, true},
+                                         LevelEndCase{"WonWhileWaitingInTheSeat", true, false},
+                                         LevelEndCase{"LostWhileWaitingInTheSeat", false, false}),
+                         [](const testing::TestParamInfo<LevelEndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
