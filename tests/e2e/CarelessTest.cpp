@@ -74,9 +74,8 @@ struct CarelessRun {
 
 }  // namespace
 
-// Disabled until vehicle levels survive Restart or Home in the pause popup: today no vehicle comes
-// back and the level never ends (car-truck 5, character-car 10-13). Run it with
-// --gtest_also_run_disabled_tests --gtest_filter='CarelessE2e.*'.
+// Careless players at two rates and several seeds, all at once: every level ends within its limit,
+// is won in the end, and the store's level and coins match the wins.
 TEST(CarelessE2e, EveryShippedLevelEndsWithinItsLimitAndIsWonInTheEndWhateverThePlayerGetsWrong) {
     const std::vector<double> limits = shippedLevelLimits();
     ASSERT_GE(limits.size(), 11u) << "the level list of the main scene was not found";
