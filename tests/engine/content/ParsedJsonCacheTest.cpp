@@ -30,16 +30,20 @@ protected:
     void write(const std::string& path, const std::string& text) {
         std::ofstream(dir / "content" / path, std::ios::binary) << text;
     }
-    // Reads every file the way content loading does, through a database using the cache.
-    std::vector<nlohmann::json> readAll(ParsedJsonCache* cache) {
+    // Reads one file the way content loading does, through a database using the cache.
+    bool readOne(ParsedJsonCache* cache, const char* path, nlohmann::json& doc, ContentReport& report) const {
         AssetDatabase db;
         db.SetRoot(dir / "content");
         db.UseParsedCache(cache);
+        return db.ReadJson(path, doc, report);
+    }
+    // Reads every file, each through a database using the cache.
+    std::vector<nlohmann::json> readAll(ParsedJsonCache* cache) const {
         std::vector<nlohmann::json> docs;
         for (const char* path : {"config/A.json", "config/B.json"}) {
             nlohmann::json doc;
             ContentReport report;
-            EXPECT_TRUE(db.ReadJson(path, doc, report)) << report.ToText();
+            EXPECT_TRUE(readOne(cache, path, doc, report)) << report.ToText();
             docs.push_back(std::move(doc));
         }
         return docs;
@@ -99,12 +103,9 @@ TEST_F(ParsedJsonCacheTest, ABrokenFileIsNeverCachedAndReportsTheSameProblemEver
     std::string problems[2];
     for (std::string& problem : problems) {
         ParsedJsonCache cache(cacheFile);
-        AssetDatabase db;
-        db.SetRoot(dir / "content");
-        db.UseParsedCache(&cache);
         nlohmann::json doc;
         ContentReport report;
-        EXPECT_FALSE(db.ReadJson("config/B.json", doc, report));
+        EXPECT_FALSE(readOne(&cache, "config/B.json", doc, report));
         problem = report.ToText();
         cache.Save(dir / "content");
     }
@@ -178,12 +179,9 @@ TEST_F(ParsedJsonCacheTest, AFileRemovedFromTheContentLeavesTheCacheOnTheNextSav
     std::filesystem::remove(dir / "content" / "config" / "A.json");
     write("config/B.json", "{\"list\": []}");
     ParsedJsonCache second(cacheFile);
-    AssetDatabase db;
-    db.SetRoot(dir / "content");
-    db.UseParsedCache(&second);
     nlohmann::json doc;
     ContentReport report;
-    ASSERT_TRUE(db.ReadJson("config/B.json", doc, report));
+    ASSERT_TRUE(readOne(&second, "config/B.json", doc, report));
     second.Save(dir / "content");
     ParsedJsonCache third(cacheFile);
     EXPECT_LT(cacheBytes().size(), before);
