@@ -39,6 +39,45 @@ std::unordered_map<std::uint64_t, Entry>& table() {
 
 std::size_t g_builds = 0;
 
+// A collider's vertex and index arrays exactly as it handed them in, with the hull they gave:
+// pooled items set the same mesh again at every level start, and sorting a mesh's points to
+// find its hull costs far more than comparing the arrays.
+struct Seen {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    std::shared_ptr<ConvexHullCache::Hull> hull;
+};
+
+std::unordered_map<std::uint64_t, std::vector<Seen>>& seenInputs() {
+    static std::unordered_map<std::uint64_t, std::vector<Seen>> seen;
+    return seen;
+}
+
+// A word-at-a-time mix over raw bytes (whole words only; the sizes are hashed separately).
+std::uint64_t mixWords(std::uint64_t h, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i + sizeof(std::uint32_t) <= bytes; i += sizeof(std::uint32_t)) {
+        std::uint32_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+std::uint64_t hashInput(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices) {
+    std::uint64_t h = 1469598103934665603ull ^ (vertices.size() * 0x9e3779b97f4a7c15ull) ^ indices.size();
+    h = mixWords(h, vertices.data(), vertices.size() * sizeof(glm::vec3));
+    return mixWords(h, indices.data(), indices.size() * sizeof(std::uint32_t));
+}
+
+// Byte-wise, so a NaN vertex still matches itself.
+bool sameInput(const Seen& seen, const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices) {
+    return seen.vertices.size() == vertices.size() && seen.indices.size() == indices.size() &&
+           std::memcmp(seen.vertices.data(), vertices.data(), vertices.size() * sizeof(glm::vec3)) == 0 &&
+           std::memcmp(seen.indices.data(), indices.data(), indices.size() * sizeof(std::uint32_t)) == 0;
+}
+
 bool lessPoint(const glm::vec3& a, const glm::vec3& b) {
     if (a.x != b.x) return a.x < b.x;
     if (a.y != b.y) return a.y < b.y;
@@ -83,6 +122,17 @@ void keepOutermost(btAlignedObjectArray<btVector3>& corners) {
 
 std::shared_ptr<const ConvexHullCache::Hull> ConvexHullCache::Obtain(const std::vector<glm::vec3>& vertices,
                                                                       const std::vector<std::uint32_t>& indices) {
+    std::vector<Seen>& seen = seenInputs()[hashInput(vertices, indices)];
+    for (const Seen& s : seen)
+        if (sameInput(s, vertices, indices)) return s.hull;
+    std::shared_ptr<Hull> hull = obtainFromPoints(vertices, indices);
+    // Inputs that give no hull are not kept: they are rare and cheap to turn down again.
+    if (hull) seen.push_back(Seen{vertices, indices, hull});
+    return hull;
+}
+
+std::shared_ptr<ConvexHullCache::Hull> ConvexHullCache::obtainFromPoints(const std::vector<glm::vec3>& vertices,
+                                                                       const std::vector<std::uint32_t>& indices) {
     // Each used vertex once: meshes repeat a corner in every triangle (and seam) that meets it.
     std::vector<glm::vec3> points;
     points.reserve(indices.size());

@@ -31,6 +31,11 @@ public:
     // Number of corner points a hull keeps: interior points are dropped, and a hull of many
     // corners keeps the outermost one towards each of a fixed set of directions (at most 64).
     static std::size_t PointCount(const Hull& hull);
+
+private:
+    // The hull of the distinct points, looked up by the points themselves (sorted).
+    static std::shared_ptr<Hull> obtainFromPoints(const std::vector<glm::vec3>& vertices,
+                                                  const std::vector<std::uint32_t>& indices);
 };
 
 }  // namespace engine

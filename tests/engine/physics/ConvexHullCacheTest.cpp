@@ -190,3 +190,40 @@ TEST(ConvexHullCache, PointsNoIndexReachesGiveNoHull) {
     // The broken point is left out and the inner one is not a corner.
     EXPECT_EQ(ConvexHullCache::PointCount(*hull), 4u);
 }
+
+// Arrays handed in again are answered from what they gave before; any change in them, even one
+// that keeps their sizes, is a new question.
+TEST(ConvexHullCache, ArraysSeenBeforeGiveTheirHullAndChangedOnesAreAskedAnew) {
+    const std::vector<glm::vec3> cube = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {0, 0, 2}, {2, 0, 2}, {0, 2, 2}, {2, 2, 2.5f}};
+    const std::vector<std::uint32_t> all = {0, 1, 2, 3, 4, 5, 6, 7};
+    const auto first = ConvexHullCache::Obtain(cube, all);
+    ASSERT_NE(first, nullptr);
+    const std::size_t builds = ConvexHullCache::BuildCount();
+    EXPECT_EQ(ConvexHullCache::Obtain(std::vector<glm::vec3>(cube), std::vector<std::uint32_t>(all)), first);
+    EXPECT_EQ(ConvexHullCache::BuildCount(), builds);
+
+    struct Case {
+        const char* what;
+        std::vector<glm::vec3> vertices;
+        std::vector<std::uint32_t> indices;
+        std::size_t corners;
+    };
+    std::vector<glm::vec3> moved = cube;
+    moved[7] = {2, 2, 3.5f};
+    std::vector<glm::vec3> flat = cube;
+    for (glm::vec3& v : flat) v.z = v.z > 0.f ? 0.f : v.z;
+    const Case cases[] = {
+        {"one vertex moved, same sizes", moved, all, 8},
+        {"the same vertices, fewer of them used", cube, {0, 1, 2, 3, 4, 5, 6, 6}, 7},
+        {"every vertex moved onto one plane", flat, all, 4},
+    };
+    for (const Case& c : cases) {
+        const auto hull = ConvexHullCache::Obtain(c.vertices, c.indices);
+        ASSERT_NE(hull, nullptr) << c.what;
+        EXPECT_NE(hull, first) << c.what;
+        EXPECT_EQ(ConvexHullCache::PointCount(*hull), c.corners) << c.what;
+        // And asked again, the changed arrays have their own hull ready.
+        EXPECT_EQ(ConvexHullCache::Obtain(c.vertices, c.indices), hull) << c.what;
+    }
+    EXPECT_EQ(ConvexHullCache::Obtain(cube, all), first);
+}
