@@ -16,6 +16,9 @@ struct Bitmap {
     bool Empty() const { return width <= 0 || height <= 0; }
     glm::u8vec4 At(int x, int y) const;
     void Set(int x, int y, glm::u8vec4 c);
+    // The next smaller mipmap level (each side halved, rounded down, at least 1): every pixel
+    // the average of the 2x2 block under it, an odd last row or column folded into its neighbour.
+    Bitmap HalfSize() const;
 };
 
 }  // namespace engine

@@ -111,7 +111,16 @@ GLuint makeTexture(const Bitmap& img, bool nearest, bool repeat) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
     bool mips = !nearest;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps are made here rather than by glGenerateMipmap: a software GPU compiles a shader
+    // for each kind of texture it downsizes (tens of milliseconds each, in the first frames).
+    if (mips) {
+        Bitmap level = img.HalfSize();
+        for (int i = 1; !level.Empty(); ++i) {
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
+            if (level.width == 1 && level.height == 1) break;
+            level = level.HalfSize();
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
