@@ -1,7 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 
@@ -199,15 +198,19 @@ bool AudioClip::readPlainWavHeader(const std::uint8_t* bytes, std::size_t availa
 
 bool AudioClip::parseWav(std::string& problem) {
     if (readPlainWavHeader(m_bytes.data(), m_bytes.size(), m_bytes.size())) return true;
-    SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    if (!sdl().Load()) {
+        problem = "not measurable without SDL's WAV reader (" + sdl().Failure() + ")";
+        return false;
+    }
+    SDL_RWops* rw = sdl().RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
     SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
-        problem = std::string("not a readable WAV file (") + SDL_GetError() + ")";
+    if (!rw || !sdl().LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
+        problem = std::string("not a readable WAV file (") + sdl().GetError() + ")";
         return false;
     }
-    SDL_FreeWAV(buffer);
+    sdl().FreeWAV(buffer);
     const int bytesPerSample = static_cast<int>(SDL_AUDIO_BITSIZE(wavFormat.format)) / 8;
     if (wavFormat.freq <= 0 || wavFormat.channels == 0 || bytesPerSample <= 0) {
         problem = "unusable sample format";

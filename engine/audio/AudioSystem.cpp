@@ -1,7 +1,5 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 
@@ -33,14 +32,18 @@ AudioSystem::~AudioSystem() {
     auto& list = liveSystems();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     // The device stops calling the mixer before the mixer and the sounds go.
-    if (m_deviceOpen) SDL_CloseAudioDevice(m_device);
-    if (m_sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_deviceOpen) sdl().CloseAudioDevice(m_device);
+    if (m_sdlAudio) sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioSystem::openDevice() {
     // One warning when there is no device; from then on the system is silent and never complains.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("Audio device could not be opened ({0}); the game runs without sound.", SDL_GetError());
+    if (!sdl().Load()) {
+        Log::Warning("Audio device could not be opened ({0}); the game runs without sound.", sdl().Failure());
+        return;
+    }
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("Audio device could not be opened ({0}); the game runs without sound.", sdl().GetError());
         return;
     }
     m_sdlAudio = true;
@@ -55,17 +58,17 @@ void AudioSystem::openDevice() {
     want.userdata = &m_mixer;
     SDL_AudioSpec have{};
     // Any rate the device likes; SDL converts format and channels to what we mix.
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    m_device = sdl().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (m_device == 0) {
-        Log::Warning("Audio device could not be opened ({0}); the game runs without sound.", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Log::Warning("Audio device could not be opened ({0}); the game runs without sound.", sdl().GetError());
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         m_sdlAudio = false;
         return;
     }
     m_deviceRate = have.freq;
     m_channelVoice.assign(kMixerChannels, 0);
     m_deviceOpen = true;
-    SDL_PauseAudioDevice(m_device, 0);
+    sdl().PauseAudioDevice(m_device, 0);
 }
 
 AudioSystem* AudioSystem::Current() { return Runtime::GetSystem<AudioSystem>(); }
@@ -114,19 +117,19 @@ namespace {
 std::shared_ptr<const SoundMixer::Samples> toDeviceFormat(const void* pcm, int bytes, SDL_AudioFormat format, int channels,
                                                           int frequency, int rate) {
     if (!pcm || bytes <= 0 || channels <= 0 || channels > 8 || frequency <= 0) return nullptr;
-    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), frequency, AUDIO_F32SYS, 2, rate);
+    SDL_AudioStream* stream = sdl().NewAudioStream(format, static_cast<Uint8>(channels), frequency, AUDIO_F32SYS, 2, rate);
     if (!stream) return nullptr;
     std::shared_ptr<SoundMixer::Samples> out;
-    if (SDL_AudioStreamPut(stream, pcm, bytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-        const int available = SDL_AudioStreamAvailable(stream);
+    if (sdl().AudioStreamPut(stream, pcm, bytes) == 0 && sdl().AudioStreamFlush(stream) == 0) {
+        const int available = sdl().AudioStreamAvailable(stream);
         auto samples = std::make_shared<SoundMixer::Samples>(static_cast<std::size_t>(available) / sizeof(float));
-        const int got = SDL_AudioStreamGet(stream, samples->data(), static_cast<int>(samples->size() * sizeof(float)));
+        const int got = sdl().AudioStreamGet(stream, samples->data(), static_cast<int>(samples->size() * sizeof(float)));
         if (got > 0) {
             samples->resize(static_cast<std::size_t>(got) / sizeof(float));
             out = std::move(samples);
         }
     }
-    SDL_FreeAudioStream(stream);
+    sdl().FreeAudioStream(stream);
     return out;
 }
 
@@ -145,16 +148,16 @@ std::shared_ptr<const SoundMixer::Samples> AudioSystem::soundFor(const AudioClip
         if (frames > 0)
             sound = toDeviceFormat(pcm, frames * channels * static_cast<int>(sizeof(short)), AUDIO_S16SYS, channels, frequency, m_deviceRate);
         std::free(pcm);
-    } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+    } else if (SDL_RWops* rw = sdl().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
         SDL_AudioSpec wavFormat{};
         Uint8* pcm = nullptr;
         Uint32 length = 0;
-        if (SDL_LoadWAV_RW(rw, 1, &wavFormat, &pcm, &length))
+        if (sdl().LoadWAV_RW(rw, 1, &wavFormat, &pcm, &length))
             sound = toDeviceFormat(pcm, static_cast<int>(length), wavFormat.format, wavFormat.channels, wavFormat.freq, m_deviceRate);
-        SDL_FreeWAV(pcm);
+        sdl().FreeWAV(pcm);
     }
     // A clip that fails to decode is reported once and then stays silent.
-    if (!sound) Log::Error("Audio clip {0} could not be decoded: {1}", clip.Source(), SDL_GetError());
+    if (!sound) Log::Error("Audio clip {0} could not be decoded: {1}", clip.Source(), sdl().GetError());
     m_sounds.emplace(&clip, sound);
     return sound;
 }

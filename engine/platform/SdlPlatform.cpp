@@ -1,13 +1,12 @@
 #include "engine/platform/SdlPlatform.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/BrowserPage.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 
@@ -46,78 +45,84 @@ void pauseRuntime(bool paused) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(options)) {
+    // The app reports a missing library like a missing display: one line with what to do.
+    if (!sdl().Load()) {
+        m_failure = sdl().Failure();
+        return;
+    }
     // One pointer model: SDL must not echo touches as mouse events or the mouse as touches.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    sdl().SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         // The app reports it in one line with what to do; the reason rides along.
-        m_failure = std::string("SDL video could not start: ") + SDL_GetError();
+        m_failure = std::string("SDL video could not start: ") + sdl().GetError();
         return;
     }
     m_ownsSdlVideo = true;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (m_options.hidden) flags |= SDL_WINDOW_HIDDEN;
     glm::ivec2 size = glm::max(m_options.windowSize, glm::ivec2(1));
-    m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    m_window = sdl().CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!m_window) {
-        m_failure = std::string("SDL window could not be created: ") + SDL_GetError();
+        m_failure = std::string("SDL window could not be created: ") + sdl().GetError();
         return;
     }
-    m_context = SDL_GL_CreateContext(m_window);
+    m_context = sdl().GL_CreateContext(m_window);
     if (!m_context) {
-        m_failure = std::string("OpenGL ES 3.0 context could not be created: ") + SDL_GetError();
+        m_failure = std::string("OpenGL ES 3.0 context could not be created: ") + sdl().GetError();
         return;
     }
-    SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
-    if (SDL_GL_SetSwapInterval(m_options.vsync ? 1 : 0) != 0 && m_options.vsync)
-        Log::Info("Vsync is not available: {0}", SDL_GetError());
+    sdl().GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+    if (sdl().GL_SetSwapInterval(m_options.vsync ? 1 : 0) != 0 && m_options.vsync)
+        Log::Info("Vsync is not available: {0}", sdl().GetError());
     readDpi();
 
     // Haptics are optional: no device simply means no vibration.
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
-        m_haptic = SDL_HapticOpen(0);
-        if (m_haptic) m_rumble = SDL_HapticRumbleInit(m_haptic) == 0;
+    if (sdl().InitSubSystem(SDL_INIT_HAPTIC) == 0 && sdl().NumHaptics() > 0) {
+        m_haptic = sdl().HapticOpen(0);
+        if (m_haptic) m_rumble = sdl().HapticRumbleInit(m_haptic) == 0;
     }
 }
 
 SdlPlatform::~SdlPlatform() {
-    if (m_haptic) SDL_HapticClose(m_haptic);
-    if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
-    if (m_window) SDL_DestroyWindow(m_window);
-    if (SDL_WasInit(SDL_INIT_HAPTIC)) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-    if (m_ownsSdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!m_ownsSdlVideo) return;
+    if (m_haptic) sdl().HapticClose(m_haptic);
+    if (m_context) sdl().GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    if (m_window) sdl().DestroyWindow(m_window);
+    if (sdl().WasInit(SDL_INIT_HAPTIC)) sdl().QuitSubSystem(SDL_INIT_HAPTIC);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void SdlPlatform::readDpi() {
     float ddpi = 0.f;
-    int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+    int display = m_window ? sdl().GetWindowDisplayIndex(m_window) : 0;
     // Xvfb and the offscreen driver cannot say; 0 tells callers to use their fallback.
-    if (SDL_GetDisplayDPI(std::max(0, display), &ddpi, nullptr, nullptr) == 0 && ddpi > 1.f) m_dpi = ddpi;
+    if (sdl().GetDisplayDPI(std::max(0, display), &ddpi, nullptr, nullptr) == 0 && ddpi > 1.f) m_dpi = ddpi;
     else m_dpi = 0.f;
 }
 
 glm::ivec2 SdlPlatform::ScreenSize() const {
     if (!m_window) return m_options.windowSize;
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetWindowSize(m_window, &w, &h);
+    sdl().GL_GetDrawableSize(m_window, &w, &h);
+    if (w <= 0 || h <= 0) sdl().GetWindowSize(m_window, &w, &h);
     return {w, h};
 }
 
 glm::ivec2 SdlPlatform::WindowSize() const {
     if (!m_window) return m_options.windowSize;
     int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
+    sdl().GetWindowSize(m_window, &w, &h);
     return {w, h};
 }
 
@@ -140,14 +145,14 @@ void SdlPlatform::Vibrate(HapticType type) {
         case HapticType::Failure: strength = 1.f; ms = 90; break;
     }
     if (BrowserPage::InBrowser()) BrowserPage::Vibrate(static_cast<int>(ms));
-    else SDL_HapticRumblePlay(m_haptic, strength, ms);
+    else sdl().HapticRumblePlay(m_haptic, strength, ms);
 }
 
 std::string SdlPlatform::DefaultDataDir() const {
     if (BrowserPage::InBrowser()) return BrowserPage::DataDir();
-    if (char* p = SDL_GetPrefPath("TidyTown", "TidyTown")) {
+    if (char* p = sdl().Loaded() ? sdl().GetPrefPath("TidyTown", "TidyTown") : nullptr) {
         std::string path(p);
-        SDL_free(p);
+        sdl().free(p);
         while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
         return path;
     }
@@ -156,7 +161,7 @@ std::string SdlPlatform::DefaultDataDir() const {
 }
 
 void SdlPlatform::Present() {
-    if (m_window && m_context) SDL_GL_SwapWindow(m_window);
+    if (m_window && m_context) sdl().GL_SwapWindow(m_window);
 }
 
 glm::vec2 SdlPlatform::mouseToPixels(int x, int y) const {
@@ -188,7 +193,7 @@ void SdlPlatform::releaseFinger(std::int64_t touchId, std::int64_t fingerId) {
 void SdlPlatform::pumpNativeEvents() {
     if (!m_ownsSdlVideo) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl().PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 if (Runtime* rt = Runtime::CurrentOrNull()) rt->RequestQuit();

@@ -1,6 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
-#include <SDL.h>
+#include "engine/platform/SdlLibrary.h"
 // The browser's WebGL 2 is OpenGL ES 3.0 with its own headers; elsewhere epoxy loads the functions.
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
@@ -171,7 +171,7 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         // The platform may have taken the context down first; then there is nothing to free.
-        if (!SDL_GL_GetCurrentContext()) return;
+        if (!sdl().Loaded() || !sdl().GL_GetCurrentContext()) return;
         glDeleteProgram(toon);
         glDeleteProgram(quad);
         glDeleteProgram(ui);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/platform/SdlPlatform.h"
 
 using namespace engine;
@@ -24,7 +25,7 @@ protected:
         o.vsync = false;
         platform = runtime->AddSystem<SdlPlatform>(o);
         if (!platform->HasGraphics()) GTEST_SKIP() << "no window under the offscreen driver";
-        windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        windowId = sdl().GetWindowID(sdl().GL_GetCurrentWindow());
     }
 
     void mouse(Uint32 type, int x, int y) {
@@ -42,7 +43,7 @@ protected:
             e.button.x = x;
             e.button.y = y;
         }
-        SDL_PushEvent(&e);
+        sdl().PushEvent(&e);
     }
 
     std::unique_ptr<Runtime> runtime;
@@ -85,13 +86,13 @@ TEST_F(SdlPlatformEvents, RightButtonAndTouchDuplicatesAreIgnored) {
     right.type = SDL_MOUSEBUTTONDOWN;
     right.button.windowID = windowId;
     right.button.button = SDL_BUTTON_RIGHT;
-    SDL_PushEvent(&right);
+    sdl().PushEvent(&right);
     SDL_Event synthetic{};
     synthetic.type = SDL_MOUSEBUTTONDOWN;
     synthetic.button.windowID = windowId;
     synthetic.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a finger: the finger event counts
     synthetic.button.button = SDL_BUTTON_LEFT;
-    SDL_PushEvent(&synthetic);
+    sdl().PushEvent(&synthetic);
     runtime->Step();
     EXPECT_TRUE(platform->GetInput().Touches().empty());
     EXPECT_FALSE(platform->GetInput().PointerHeld());
@@ -100,7 +101,7 @@ TEST_F(SdlPlatformEvents, RightButtonAndTouchDuplicatesAreIgnored) {
 TEST_F(SdlPlatformEvents, ClosingTheWindowAsksTheRuntimeToQuit) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    sdl().PushEvent(&quit);
     runtime->Step();
     EXPECT_TRUE(runtime->QuitRequested());
 }
