@@ -1,8 +1,6 @@
 #include "engine/content/AssetDatabase.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/JsonReadArchive.h"
 #include "engine/content/JsonText.h"
@@ -10,6 +8,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace engine {
 
@@ -73,18 +72,17 @@ bool AssetDatabase::Exists(std::string_view path) const {
 
 bool AssetDatabase::ReadJson(std::string_view path, nlohmann::json& out, ContentReport& report) const {
     std::string p = Normalize(path);
-    std::ifstream in(FullPath(p), std::ios::binary);
-    if (!in) {
-        report.Add(p, "", "file not found");
-        return false;
-    }
+    std::filesystem::path file = FullPath(p);
     // One read of the whole file into the string that is parsed (no stream copy between).
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    // An unreadable file parses as empty text, which reports itself as malformed.
-    if (size > 0 && !in.read(text.data(), size)) text.clear();
+    std::string text;
+    if (!WholeFile::Read(file, text)) {
+        std::error_code ec;
+        // A file that exists but cannot be read parses as empty text, which reports itself as malformed.
+        if (!std::filesystem::exists(file, ec)) {
+            report.Add(p, "", "file not found");
+            return false;
+        }
+    }
     if (m_parsedCache && m_parsedCache->Find(p, text, out)) return true;
     std::string error;
     if (!JsonText::Parse(text, out, error)) {

@@ -18,8 +18,20 @@ namespace engine {
 using nlohmann::json;
 
 JsonReadArchive::JsonReadArchive(const json& object, std::string file, std::string basePath, ContentReport& report, Mode mode)
-    : m_file(std::move(file)), m_report(report), m_mode(mode == Mode::Save ? Mode::Load : mode) {
-    m_stack.push_back({&object, std::move(basePath), {}});
+    : m_basePath(std::move(basePath)), m_file(std::move(file)), m_report(report), m_mode(mode == Mode::Save ? Mode::Load : mode) {
+    m_stack.reserve(8);
+    m_seen.reserve(16);
+    push(&object, {}, 0, false);
+}
+
+void JsonReadArchive::push(const json* value, std::string_view key, std::size_t index, bool isElement) {
+    m_stack.push_back({value, key, index, isElement, m_seen.size()});
+}
+
+void JsonReadArchive::pop() {
+    if (m_stack.size() <= 1) return;
+    m_seen.resize(m_stack.back().seenBegin);
+    m_stack.pop_back();
 }
 
 std::string JsonReadArchive::KindOf(const json& v) {
@@ -74,34 +86,53 @@ bool JsonReadArchive::ParseHexColour(std::string_view text, glm::vec4& out) {
 }
 
 const json* JsonReadArchive::lookup(const char* name) {
-    Frame& f = m_stack.back();
+    const Frame& f = m_stack.back();
     if (!name) return f.value;
     if (!f.value->is_object()) return nullptr;
-    auto it = f.value->find(name);
-    if (it == f.value->end()) return nullptr;
-    f.seen.emplace_back(name);
-    return &*it;
+    const auto& object = f.value->get_ref<const json::object_t&>();
+    auto it = object.find(std::string_view(name));
+    if (it == object.end()) return nullptr;
+    m_seen.push_back(&it->first);
+    return &it->second;
+}
+
+std::string JsonReadArchive::framePath(std::size_t frame) const {
+    std::string path = m_basePath;
+    for (std::size_t i = 1; i <= frame; ++i) {
+        const Frame& f = m_stack[i];
+        if (f.isElement) {
+            path += '/';
+            path += std::to_string(f.index);
+        } else if (!f.key.empty()) {
+            path = JoinPath(path, f.key);
+        }
+    }
+    return path;
 }
 
 std::string JsonReadArchive::fieldPath(const char* name) const {
-    return name ? JoinPath(m_stack.back().path, name) : m_stack.back().path;
+    std::string path = framePath(m_stack.size() - 1);
+    return name ? JoinPath(path, name) : path;
 }
 
 void JsonReadArchive::mismatch(const char* name, const char* expected, const json& got) {
     m_report.Add(m_file, fieldPath(name), std::string("expected ") + expected + ", got " + KindOf(got));
 }
 
-void JsonReadArchive::reportUnknown(const Frame& frame, std::initializer_list<std::string_view> ignored) {
-    if (m_mode != Mode::Load || !frame.value->is_object()) return;
-    for (auto& [key, v] : frame.value->items()) {
-        bool known = std::find(frame.seen.begin(), frame.seen.end(), key) != frame.seen.end() ||
+void JsonReadArchive::reportUnknown(std::size_t frame, std::initializer_list<std::string_view> ignored) {
+    const Frame& f = m_stack[frame];
+    if (m_mode != Mode::Load || !f.value->is_object()) return;
+    // The frame's own keys are those read since it opened (its inner frames have been closed).
+    auto seenBegin = m_seen.begin() + static_cast<std::ptrdiff_t>(f.seenBegin);
+    for (const auto& [key, value] : f.value->get_ref<const json::object_t&>()) {
+        bool known = std::find(seenBegin, m_seen.end(), &key) != m_seen.end() ||
                      std::find(ignored.begin(), ignored.end(), key) != ignored.end();
-        if (!known) m_report.Add(m_file, JoinPath(frame.path, key), "unknown field \"" + key + "\"");
+        if (!known) m_report.Add(m_file, JoinPath(framePath(frame), key), "unknown field \"" + key + "\"");
     }
 }
 
 void JsonReadArchive::ReportUnknownFields(std::initializer_list<std::string_view> ignored) {
-    reportUnknown(m_stack.front(), ignored);
+    reportUnknown(0, ignored);
 }
 
 // --- plain values -------------------------------------------------------------------------
@@ -344,22 +375,18 @@ bool JsonReadArchive::BeginArray(const char* name, std::size_t& size) {
         return false;
     }
     size = j->size();
-    m_stack.push_back({j, fieldPath(name), {}});
+    push(j, name ? std::string_view(name) : std::string_view(), 0, false);
     return true;
 }
 
 void JsonReadArchive::BeginElement(std::size_t index) {
     const Frame& array = m_stack.back();
-    m_stack.push_back({&(*array.value)[index], array.path + "/" + std::to_string(index), {}});
+    push(&(*array.value)[index], {}, index, true);
 }
 
-void JsonReadArchive::EndElement() {
-    if (m_stack.size() > 1) m_stack.pop_back();
-}
+void JsonReadArchive::EndElement() { pop(); }
 
-void JsonReadArchive::EndArray() {
-    if (m_stack.size() > 1) m_stack.pop_back();
-}
+void JsonReadArchive::EndArray() { pop(); }
 
 bool JsonReadArchive::BeginObject(const char* name) {
     const json* j = lookup(name);
@@ -368,14 +395,14 @@ bool JsonReadArchive::BeginObject(const char* name) {
         mismatch(name, "an object", *j);
         return false;
     }
-    m_stack.push_back({j, fieldPath(name), {}});
+    push(j, name ? std::string_view(name) : std::string_view(), 0, false);
     return true;
 }
 
 void JsonReadArchive::EndObject() {
     if (m_stack.size() <= 1) return;
-    reportUnknown(m_stack.back(), {});
-    m_stack.pop_back();
+    reportUnknown(m_stack.size() - 1, {});
+    pop();
 }
 
 }  // namespace engine

@@ -74,19 +74,29 @@ public:
     static bool ParseHexColour(std::string_view text, glm::vec4& out);
 
 private:
+    // One open object or array. Its JSON path is only spelled out when a problem is reported:
+    // the step from the enclosing frame is a key, an element index, or nothing (a record inside an array).
     struct Frame {
         const nlohmann::json* value;
-        std::string path;
-        std::vector<std::string> seen;
+        std::string_view key;
+        std::size_t index;
+        bool isElement;
+        std::size_t seenBegin;  // this frame's part of m_seen
     };
     const nlohmann::json* lookup(const char* name);
+    void push(const nlohmann::json* value, std::string_view key, std::size_t index, bool isElement);
+    void pop();
+    std::string framePath(std::size_t frame) const;
     std::string fieldPath(const char* name) const;
     void mismatch(const char* name, const char* expected, const nlohmann::json& got);
     template <int N, class V>
     bool readNumbers(const char* name, const nlohmann::json* j, V& out, bool whole);
-    void reportUnknown(const Frame& frame, std::initializer_list<std::string_view> ignored);
+    void reportUnknown(std::size_t frame, std::initializer_list<std::string_view> ignored);
 
     std::vector<Frame> m_stack;
+    // The keys (inside the document, compared by address) that fields read, frame after frame.
+    std::vector<const std::string*> m_seen;
+    std::string m_basePath;
     std::string m_file;
     ContentReport& m_report;
     Mode m_mode;

@@ -9,6 +9,7 @@
 
 #include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace engine {
 
@@ -96,14 +97,10 @@ void ParsedJsonCache::dropAll(const std::string& why) {
 }
 
 void ParsedJsonCache::read() {
-    std::ifstream in(m_file, std::ios::binary);
+    std::error_code ec;
     // No cache yet (a first run, or a fresh data folder): nothing to say.
-    if (!in) return;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    m_fileBytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size <= 0 || !in.read(reinterpret_cast<char*>(m_fileBytes.data()), size)) return dropAll("empty or unreadable");
+    if (!WholeFile::Read(m_file, m_fileBytes) && !std::filesystem::exists(m_file, ec)) return;
+    if (m_fileBytes.empty()) return dropAll("empty or unreadable");
     if (m_fileBytes.size() < sizeof k_Magic + 4 + 8 + 8 || std::memcmp(m_fileBytes.data(), k_Magic, sizeof k_Magic) != 0)
         return dropAll("not a content cache");
     const std::size_t body = m_fileBytes.size() - 8;
@@ -168,9 +165,8 @@ void ParsedJsonCache::Store(const std::string& path, std::string_view text) {
 
 void ParsedJsonCache::Save(const std::filesystem::path& contentRoot) {
     if (!m_dirty) return;
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> out(std::begin(k_Magic), std::end(k_Magic));
     out.reserve(m_fileBytes.size() + 4096);
-    putBytes(out, k_Magic, sizeof k_Magic);
     put<std::uint32_t>(out, k_Version);
     const std::size_t countAt = out.size();
     put<std::uint64_t>(out, 0);

@@ -233,6 +233,38 @@ TEST(JsonReadArchiveTest, ProblemsInsideArraysNameTheElement) {
     EXPECT_EQ(fields.m_Floats, (std::vector<float>{1.f, 0.f}));
 }
 
+// Unknown keys are found wherever they sit, named by their full JSON path (escaped), and only they.
+TEST(JsonReadArchiveTest, UnknownFieldsAreReportedAtTheirPathAndKnownOnesNever) {
+    struct Case {
+        json object;
+        std::vector<std::string> paths;  // every problem expected, in order
+    };
+    const Case cases[] = {
+        {{{"m_Int", 1}, {"m_Record", {{"m_Count", 2}}}, {"m_Records", json::array({json{{"m_Label", "a"}}})}}, {}},
+        {{{"m_Intt", 1}}, {"/base/m_Intt"}},
+        {{{"m_Record", {{"m_Count", 2}, {"m_Cuont", 3}}}}, {"/base/m_Record/m_Cuont"}},
+        {{{"m_Records", json::array({json{{"m_Count", 1}}, json{{"m_Count", 2}, {"m_Lable", "x"}}})}}, {"/base/m_Records/1/m_Lable"}},
+        {{{"m_Record", {{"a/b~c", 1}}}, {"m_Records", json::array({json::object(), json::object(), json{{"x", 0}}})}},
+         {"/base/m_Record/a~1b~0c", "/base/m_Records/2/x"}},
+        // "type" is ignored at the top only; inside a record it is as unknown as any other key.
+        {{{"type", "T"}, {"m_Record", {{"type", "T"}}}}, {"/base/m_Record/type"}},
+    };
+    for (const Case& c : cases) {
+        ContentReport report;
+        report.SetLogging(false);
+        JsonReadArchive archive(c.object, "unknown.json", "/base", report);
+        AllFields fields;
+        fields.Serialize(archive);
+        archive.ReportUnknownFields({"type"});
+        std::vector<std::string> paths;
+        for (const auto& p : report.Problems()) {
+            paths.push_back(p.jsonPath);
+            EXPECT_EQ(p.message.rfind("unknown field \"", 0), 0u) << p.message;
+        }
+        EXPECT_EQ(paths, c.paths) << c.object.dump();
+    }
+}
+
 TEST(JsonWriteArchiveTest, FloatsAreWrittenShortestAndReadBackExactly) {
     for (float v : {0.1f, 1.f / 3.f, -2.5f, 1e-7f, 123456.789f, 16777216.f}) {
         json n = JsonWriteArchive::Number(v);
