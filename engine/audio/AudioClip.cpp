@@ -6,10 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OggPage.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdlLibrary.h"
@@ -70,7 +68,24 @@ std::unique_ptr<AudioClip> AudioClip::Read(const std::string& path, std::string&
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     file.seekg(0, std::ios::beg);
-    // Start-up reads a plain WAV's header only: the soundtrack alone is megabytes a headless run never plays.
+    // An Ogg Vorbis file is known by its first and last pages; the stream reads the rest when it plays.
+    if (size > 0 && hasSuffix(path, ".ogg")) {
+        std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::streamoff>(size, static_cast<std::streamoff>(k_WavHeaderBytes))));
+        std::vector<std::uint8_t> tail(static_cast<std::size_t>(std::min<std::streamoff>(size, static_cast<std::streamoff>(OggPage::kMaxBytes))));
+        const bool read = file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())) &&
+                          file.seekg(size - static_cast<std::streamoff>(tail.size()), std::ios::beg) &&
+                          file.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+        if (!read) {
+            problem = "the file could not be read";
+            return nullptr;
+        }
+        auto clip = std::make_unique<AudioClip>();
+        clip->m_source = path;
+        if (!clip->readVorbisPages(head.data(), head.size(), tail.data(), tail.size(), problem)) return nullptr;
+        clip->m_bytesPending = true;
+        return clip;
+    }
+    // Start-up reads a plain WAV's header only: a long sound is megabytes a headless run never plays.
     if (size > 0 && !hasSuffix(path, ".ogg")) {
         std::uint8_t header[k_WavHeaderBytes];
         const auto want = static_cast<std::streamsize>(std::min<std::streamoff>(size, static_cast<std::streamoff>(sizeof header)));
@@ -103,7 +118,7 @@ std::unique_ptr<AudioClip> AudioClip::FromEncoded(std::string path, std::vector<
 std::unique_ptr<AudioClip> AudioClip::decode(std::string path, std::vector<std::uint8_t> bytes, std::string& problem) {
     auto clip = std::make_unique<AudioClip>();
     clip->m_source = std::move(path);
-    clip->m_bytes = std::move(bytes);
+    clip->m_bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     if (!clip->parse(clip->m_source, problem)) return nullptr;
     return clip;
 }
@@ -141,23 +156,24 @@ std::vector<std::uint8_t> AudioClip::EncodeWav(const std::vector<std::int16_t>& 
 bool AudioClip::parse(std::string_view path, std::string& problem) {
     // The extension decides; a nameless clip is sniffed by its first bytes.
     bool ogg = hasSuffix(path, ".ogg") ||
-               (!hasSuffix(path, ".wav") && m_bytes.size() >= 4 && std::memcmp(m_bytes.data(), "OggS", 4) == 0);
+               (!hasSuffix(path, ".wav") && m_bytes->size() >= 4 && std::memcmp(m_bytes->data(), "OggS", 4) == 0);
     return ogg ? parseOgg(problem) : parseWav(problem);
 }
 
-const std::vector<std::uint8_t>& AudioClip::EncodedBytes() const {
+std::shared_ptr<const std::vector<std::uint8_t>> AudioClip::SharedEncodedBytes() const {
     if (!m_bytesPending) return m_bytes;
     m_bytesPending = false;
     std::ifstream file(m_source, std::ios::binary);
     file.seekg(0, std::ios::end);
     const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
     file.seekg(0, std::ios::beg);
-    m_bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (!file || size <= 0 || !file.read(reinterpret_cast<char*>(m_bytes.data()), size)) {
-        // The player hears silence; the audio system reports the clip it could not decode.
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!file || size <= 0 || !file.read(reinterpret_cast<char*>(bytes->data()), size)) {
+        // This is the one line the player's silence gets: the audio system says nothing more of empty bytes.
         Log::Warning("Audio clip {0}: the file could not be read again to play it", m_source);
-        m_bytes.clear();
+        bytes->clear();
     }
+    m_bytes = std::move(bytes);
     return m_bytes;
 }
 
@@ -197,12 +213,12 @@ bool AudioClip::readPlainWavHeader(const std::uint8_t* bytes, std::size_t availa
 }
 
 bool AudioClip::parseWav(std::string& problem) {
-    if (readPlainWavHeader(m_bytes.data(), m_bytes.size(), m_bytes.size())) return true;
+    if (readPlainWavHeader(m_bytes->data(), m_bytes->size(), m_bytes->size())) return true;
     if (!sdl().Load()) {
         problem = "not measurable without SDL's WAV reader (" + sdl().Failure() + ")";
         return false;
     }
-    SDL_RWops* rw = sdl().RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    SDL_RWops* rw = sdl().RWFromConstMem(m_bytes->data(), static_cast<int>(m_bytes->size()));
     SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -224,21 +240,40 @@ bool AudioClip::parseWav(std::string& problem) {
 }
 
 bool AudioClip::parseOgg(std::string& problem) {
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(m_bytes.data(), static_cast<int>(m_bytes.size()), &error, nullptr);
-    if (!vorbis) {
-        problem = "not a readable OGG file (decoder error " + std::to_string(error) + ")";
+    return readVorbisPages(m_bytes->data(), m_bytes->size(), m_bytes->data(), m_bytes->size(), problem);
+}
+
+bool AudioClip::readVorbisPages(const std::uint8_t* head, std::size_t headSize, const std::uint8_t* tail,
+                                std::size_t tailSize, std::string& problem) {
+    // The identification header (Vorbis I): packet type 1, "vorbis", version 0, channels, rate.
+    OggPage first;
+    if (!OggPage::Read(head, headSize, first) || !(first.flags & OggPage::kFirstPage) || first.bodySize < 30 ||
+        first.body[0] != 1 || std::memcmp(first.body + 1, "vorbis", 6) != 0 || readLE(first.body + 7, 4) != 0) {
+        problem = "not an Ogg Vorbis file";
         return false;
     }
-    stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    m_frequency = static_cast<int>(info.sample_rate);
-    m_channels = info.channels;
-    m_samples = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis));
-    stb_vorbis_close(vorbis);
-    if (m_frequency <= 0 || m_channels <= 0) {
-        problem = "unusable sample format";
+    const int channels = first.body[11];
+    const auto frequency = readLE(first.body + 12, 4);
+    // The stream plays mono or stereo; more channels would need a down-mix nobody ships.
+    if (channels < 1 || channels > 2 || frequency == 0 || frequency > 384000) {
+        problem = "unusable sample format (only mono or stereo Ogg Vorbis plays)";
         return false;
     }
+    // A Vorbis stream's length is the position at its end-of-stream page, which must end the file.
+    OggPage last;
+    if (!OggPage::FindLast(tail, tailSize, last) || !(last.flags & OggPage::kLastPage) || last.serial != first.serial) {
+        problem = "the Ogg Vorbis file is cut short (it does not end with its last page)";
+        return false;
+    }
+    // All ones means no packet ends on that page; a real last page always ends one.
+    if (last.granule == 0 || last.granule == ~std::uint64_t{0} || last.granule > (std::uint64_t{1} << 40)) {
+        problem = "the Ogg Vorbis file holds no samples";
+        return false;
+    }
+    m_vorbis = true;
+    m_frequency = static_cast<int>(frequency);
+    m_channels = channels;
+    m_samples = static_cast<std::int64_t>(last.granule);
     m_length = static_cast<float>(static_cast<double>(m_samples) / m_frequency);
     return true;
 }

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SdlLibrary.h"
@@ -96,19 +93,38 @@ AudioSystem::VoiceId AudioSystem::Start(const AudioClip& clip, std::uint64_t own
     m_playLog.push_back({&clip, clip.Name().empty() ? clip.Source() : clip.Name(), volume * scale, muted, loop,
                          oneShot, v.pitch, owner, v.start});
 
-    if (m_deviceOpen) {
-        if (auto sound = soundFor(clip)) {
-            int channel = m_mixer.Play(std::move(sound), loop, v.pitch);
-            // All channels busy: the voice still runs on the simulated clock, unheard.
-            if (channel >= 0 && channel < static_cast<int>(m_channelVoice.size())) {
-                v.channel = channel;
-                m_channelVoice[static_cast<std::size_t>(channel)] = v.id;
-                applyVolume(v);
-            }
-        }
-    }
+    if (m_deviceOpen) startOnDevice(v);
     m_voices.push_back(v);
     return v.id;
+}
+
+bool AudioSystem::startOnDevice(Voice& v) {
+    const AudioClip& clip = *v.clip;
+    int channel = -1;
+    if (clip.IsVorbis()) {
+        if (m_brokenStreams.count(&clip)) return false;
+        auto bytes = clip.SharedEncodedBytes();
+        // Empty: the clip has just said its file is gone; that is the one line this silence gets.
+        if (bytes->empty()) {
+            m_brokenStreams.insert(&clip);
+            return false;
+        }
+        // The game thread only hands the bytes over: the device's thread opens and decodes them.
+        v.stream = std::make_shared<SoundStream>(std::move(bytes), clip.Samples(), m_deviceRate, v.loop, v.pitch);
+        channel = m_mixer.PlayStream(v.stream);
+    } else if (auto sound = soundFor(clip)) {
+        channel = m_mixer.Play(std::move(sound), v.loop, v.pitch);
+    }
+    // All channels busy: the voice still runs on the simulated clock, unheard.
+    if (channel < 0 || channel >= static_cast<int>(m_channelVoice.size())) {
+        if (channel >= 0) m_mixer.Halt(channel);
+        v.stream.reset();
+        return false;
+    }
+    v.channel = channel;
+    m_channelVoice[static_cast<std::size_t>(channel)] = v.id;
+    applyVolume(v);
+    return true;
 }
 
 namespace {
@@ -140,15 +156,12 @@ std::shared_ptr<const SoundMixer::Samples> AudioSystem::soundFor(const AudioClip
     if (it != m_sounds.end()) return it->second;
     const auto& bytes = clip.EncodedBytes();
     std::shared_ptr<const SoundMixer::Samples> sound;
-    const bool ogg = bytes.size() >= 4 && bytes[0] == 'O' && bytes[1] == 'g' && bytes[2] == 'g' && bytes[3] == 'S';
-    if (ogg) {
-        int channels = 0, frequency = 0;
-        short* pcm = nullptr;
-        const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &frequency, &pcm);
-        if (frames > 0)
-            sound = toDeviceFormat(pcm, frames * channels * static_cast<int>(sizeof(short)), AUDIO_S16SYS, channels, frequency, m_deviceRate);
-        std::free(pcm);
-    } else if (SDL_RWops* rw = sdl().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+    // Empty: the clip has just said its file is gone, so no second line follows.
+    if (bytes.empty()) {
+        m_sounds.emplace(&clip, nullptr);
+        return nullptr;
+    }
+    if (SDL_RWops* rw = sdl().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
         SDL_AudioSpec wavFormat{};
         Uint8* pcm = nullptr;
         Uint32 length = 0;
@@ -196,6 +209,7 @@ void AudioSystem::halt(Voice& v) {
         m_channelVoice[static_cast<std::size_t>(v.channel)] = 0;
     }
     v.channel = -1;
+    v.stream.reset();
 }
 
 void AudioSystem::Stop(VoiceId voice) {
@@ -262,6 +276,13 @@ std::size_t AudioSystem::ActiveVoiceCount() const {
 }
 
 void AudioSystem::AfterLateUpdate() {
+    for (auto& v : m_voices) {
+        if (!v.stream || !v.stream->Failed()) continue;
+        // One line per clip; its voice goes on silently on the simulated clock, as without a device.
+        if (m_brokenStreams.insert(v.clip).second)
+            Log::Error("Audio clip {0} could not be decoded: {1}", v.clip->Source(), v.stream->Problem());
+        halt(v);
+    }
     std::erase_if(m_voices, [&](const Voice& v) { return finished(v); });
 }
 
@@ -274,6 +295,7 @@ void AudioSystem::forget(const AudioClip* clip) {
         if (v.clip == clip) halt(v);
     std::erase_if(m_voices, [&](const Voice& v) { return v.clip == clip; });
     m_sounds.erase(clip);
+    m_brokenStreams.erase(clip);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/SoundMixer.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class AudioClip;
+class SoundStream;
 
 // One sound that was started, as tests and tools read it back.
 struct AudioPlayRecord {
@@ -26,9 +28,12 @@ struct AudioPlayRecord {
 };
 
 // Plays clips through SDL's audio device and our own small mixer: every sound (music and effects
-// alike) is a voice on its own mixer channel, so they all mix together. Without a device (headless, or the device would
-// not open) voices run on a simulated clock taken from the clip's length, and everything
-// works the same, silently. Every started voice is recorded in the play log.
+// alike) is a voice on its own mixer channel, so they all mix together. A WAV is decoded whole on
+// its first play; an OGG (the soundtrack) is streamed, decoded a packet at a time on the device's
+// thread. Without a device (headless, or the device would not open) nothing is decoded: voices run
+// on a simulated clock taken from the clip's length, and everything works the same, silently. A
+// stream that fails goes on that clock too, after one error line. Every started voice is recorded
+// in the play log.
 class AudioSystem final : public System {
 public:
     using VoiceId = std::uint64_t;
@@ -66,7 +71,7 @@ public:
     const std::vector<AudioPlayRecord>& PlayLog() const { return m_playLog; }
     void ClearPlayLog() { m_playLog.clear(); }
 
-    // Drops finished voices.
+    // Reports failed streams (their voices go on silently) and drops finished voices.
     void AfterLateUpdate() override;
     void OnSceneCleared() override { StopAll(); }
 
@@ -85,6 +90,7 @@ private:
         bool loop = false;
         bool paused = false;
         int channel = -1;  // mixer channel, -1 when simulated
+        std::shared_ptr<SoundStream> stream;  // what the channel plays, for an OGG clip
         double start = 0.0;
         double pausedAt = 0.0;
     };
@@ -98,6 +104,8 @@ private:
     const Voice* find(VoiceId id) const;
     // The clip decoded to the device's format, made on first use (null: it failed to decode).
     std::shared_ptr<const SoundMixer::Samples> soundFor(const AudioClip& clip);
+    // Starts `v` on a mixer channel, decoded whole or streamed; false leaves it on the simulated clock.
+    bool startOnDevice(Voice& v);
     void forget(const AudioClip* clip);
     void openDevice();
 
@@ -109,6 +117,8 @@ private:
     std::vector<Voice> m_voices;
     std::vector<VoiceId> m_channelVoice;  // which voice a mixer channel was last given to
     std::unordered_map<const AudioClip*, std::shared_ptr<const SoundMixer::Samples>> m_sounds;
+    // Streamed clips that failed once: they are not decoded (nor reported) again.
+    std::unordered_set<const AudioClip*> m_brokenStreams;
     std::vector<AudioPlayRecord> m_playLog;
 };
 

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/SoundStream.h"
+
 namespace engine {
 
-SoundMixer::SoundMixer(int channels) : m_channels(static_cast<std::size_t>(std::max(channels, 0))) {}
+SoundMixer::SoundMixer(int channels) : m_channels(static_cast<std::size_t>(std::max(channels, 0))) {
+    m_reading.reserve(m_channels.size());
+}
 
 int SoundMixer::Play(std::shared_ptr<const Samples> sound, bool loop, float rate) {
     if (!sound || sound->size() < 2) return -1;
@@ -14,7 +18,21 @@ int SoundMixer::Play(std::shared_ptr<const Samples> sound, bool loop, float rate
         Channel& c = m_channels[i];
         if (c.sound) continue;
         // A NaN rate (bad input) plays as decoded.
-        c = Channel{std::move(sound), 0.0, std::isnan(rate) ? 1.f : std::clamp(rate, kMinRate, kMaxRate), 1.f, loop, false};
+        c = Channel{std::move(sound), nullptr, 0.0, std::isnan(rate) ? 1.f : std::clamp(rate, kMinRate, kMaxRate), 1.f, loop,
+                    false};
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int SoundMixer::PlayStream(std::shared_ptr<SoundStream> stream) {
+    if (!stream) return -1;
+    std::lock_guard lock(m_mutex);
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        Channel& c = m_channels[i];
+        if (c.sound || c.stream) continue;
+        c = Channel{};
+        c.stream = std::move(stream);
         return static_cast<int>(i);
     }
     return -1;
@@ -22,11 +40,10 @@ int SoundMixer::Play(std::shared_ptr<const Samples> sound, bool loop, float rate
 
 void SoundMixer::Halt(int channel) {
     if (!valid(channel)) return;
-    std::shared_ptr<const Samples> released;
+    Channel released;
     {
         std::lock_guard lock(m_mutex);
-        released = std::move(m_channels[static_cast<std::size_t>(channel)].sound);
-        m_channels[static_cast<std::size_t>(channel)] = Channel{};
+        std::swap(released, m_channels[static_cast<std::size_t>(channel)]);
     }
 }
 
@@ -52,14 +69,32 @@ void SoundMixer::SetPaused(int channel, bool paused) {
 bool SoundMixer::Playing(int channel) const {
     if (!valid(channel)) return false;
     std::lock_guard lock(m_mutex);
-    return m_channels[static_cast<std::size_t>(channel)].sound != nullptr;
+    const Channel& c = m_channels[static_cast<std::size_t>(channel)];
+    return c.sound != nullptr || c.stream != nullptr;
 }
 
 void SoundMixer::Mix(float* out, int frames) {
     if (frames <= 0) return;
     const std::size_t total = static_cast<std::size_t>(frames) * 2;
     std::fill(out, out + total, 0.f);
-    std::lock_guard lock(m_mutex);
+    // Streams decode without the lock, so the game thread never waits for a decoder.
+    {
+        std::lock_guard lock(m_mutex);
+        for (std::size_t i = 0; i < m_channels.size(); ++i)
+            if (m_channels[i].stream && !m_channels[i].paused) m_reading.push_back({i, m_channels[i].stream, 0});
+    }
+    if (m_streamed.size() < total * m_reading.size()) m_streamed.resize(total * m_reading.size());
+    for (std::size_t k = 0; k < m_reading.size(); ++k)
+        m_reading[k].got = m_reading[k].stream->Read(m_streamed.data() + k * total, frames);
+    std::unique_lock lock(m_mutex);
+    for (std::size_t k = 0; k < m_reading.size(); ++k) {
+        Channel& c = m_channels[m_reading[k].channel];
+        // Halted or replaced while it decoded: what it gave is dropped.
+        if (c.stream != m_reading[k].stream) continue;
+        const float* from = m_streamed.data() + k * total;
+        for (std::size_t i = 0; i < total; ++i) out[i] += from[i] * c.volume;
+        if (m_reading[k].got < frames && c.stream->Ended()) c = Channel{};
+    }
     for (Channel& c : m_channels) {
         if (!c.sound || c.paused) continue;
         const Samples& s = *c.sound;
@@ -83,6 +118,9 @@ void SoundMixer::Mix(float* out, int frames) {
         if (!c.loop && c.frame >= end) c = Channel{};
     }
     for (std::size_t i = 0; i < total; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    lock.unlock();
+    // The last hold on a halted stream may be this one: it is freed here, outside the lock.
+    m_reading.clear();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Synthesises the game's sounds from oscillators, noise and envelopes and writes them as small
-// mono 16-bit WAV files. Run by tools/generate-sounds; the build never runs it, the files are
-// committed under content/sounds/.
+// mono 16-bit WAV files, and the soundtrack as Ogg Vorbis (a tenth of its PCM size; the game
+// streams it). Run by tools/generate-sounds; the build never runs it, the files are committed
+// under content/sounds/.
 //
 //   tt_soundgen <output-dir>
 
@@ -13,6 +14,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <vorbis/vorbisenc.h>
 
 namespace {
 
@@ -479,6 +482,81 @@ bool writeWav(const std::filesystem::path& file, const Buffer& b) {
     return static_cast<bool>(out);
 }
 
+// Vorbis quality (-0.1 to 1): 0.3 keeps the 22 kHz mono soundtrack clean at about 40 kbit/s.
+constexpr float kVorbisQuality = 0.3f;
+// A fixed stream serial number so every run writes the same bytes.
+constexpr int kOggSerial = 0x5417;
+
+bool writePages(std::ofstream& out, ogg_stream_state& stream, bool flush) {
+    ogg_page page;
+    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
+        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
+    }
+    return static_cast<bool>(out);
+}
+
+// Mono Ogg Vorbis; the last page's granule position trims the decode to exactly b.size() samples.
+bool writeOgg(const std::filesystem::path& file, const Buffer& b) {
+    std::ofstream out(file, std::ios::binary);
+    if (!out) return false;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, kRate, kVorbisQuality) != 0) {
+        vorbis_info_clear(&info);
+        return false;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_comment_add_tag(&comment, "ENCODER", "tt_soundgen");
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, kOggSerial);
+
+    ogg_packet id, commentPacket, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &id, &commentPacket, &codebooks);
+    ogg_stream_packetin(&stream, &id);
+    ogg_stream_packetin(&stream, &commentPacket);
+    ogg_stream_packetin(&stream, &codebooks);
+    // The headers end their own page, as decoders expect.
+    bool ok = writePages(out, stream, true);
+
+    constexpr std::size_t kChunk = 4096;
+    std::size_t at = 0;
+    bool ended = false;
+    while (ok && !ended) {
+        const std::size_t count = std::min(kChunk, b.size() - at);
+        if (count == 0) {
+            vorbis_analysis_wrote(&dsp, 0);  // end of stream
+        } else {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (std::size_t i = 0; i < count; ++i) buffer[0][i] = std::clamp(b[at + i], -1.f, 1.f);
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+            at += count;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                ok = ok && writePages(out, stream, false);
+                if (packet.e_o_s) ended = true;
+            }
+        }
+    }
+    ok = ok && writePages(out, stream, true);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return ok && static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -510,8 +588,10 @@ int main(int argc, char** argv) {
         // The soundtrack loops, so its edges must stay as they are.
         if (std::string(s.name) != "soundtrack") fadeEdges(b);
         normalise(b, s.peak);
-        auto file = dir / (std::string(s.name) + ".wav");
-        if (!writeWav(file, b)) {
+        // The soundtrack is long and streamed, so it ships compressed; effects stay instant WAVs.
+        const bool ogg = std::string(s.name) == "soundtrack";
+        auto file = dir / (std::string(s.name) + (ogg ? ".ogg" : ".wav"));
+        if (!(ogg ? writeOgg(file, b) : writeWav(file, b))) {
             std::fprintf(stderr, "could not write %s\n", file.string().c_str());
             ++failures;
             continue;

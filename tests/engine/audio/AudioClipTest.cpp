@@ -6,8 +6,13 @@
 #include <unistd.h>
 #include <vector>
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggPage.h"
 #include "engine/core/Log.h"
+#include "tests/engine/audio/ShippedSoundtrack.h"
 
 using namespace engine;
 
@@ -34,6 +39,7 @@ protected:
     }
     std::filesystem::path dir;
 };
+
 
 TEST_F(AudioClipTest, LoadsAWavFileWithItsLength) {
     std::vector<std::int16_t> samples(16000, 1200);
@@ -188,6 +194,82 @@ TEST_F(AudioClipTest, AWavKnownByItsHeaderReadsItsSamplesWhenFirstAskedAndSaysSo
     EXPECT_TRUE(gone->EncodedBytes().empty());
     EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
     EXPECT_FLOAT_EQ(gone->Length(), 1.f);
+}
+
+// The soundtrack is known by its first and last pages: the same format and length the decoder
+// finds, from a file or from memory, and its bytes read when first asked for.
+TEST_F(AudioClipTest, AnOggIsKnownByItsFirstAndLastPagesAndReadWhenFirstAsked) {
+    const auto bytes = ShippedSoundtrack();
+    ASSERT_GT(bytes.size(), 10000u);
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    ASSERT_NE(vorbis, nullptr);
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const auto decoderLength = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis));
+    stb_vorbis_close(vorbis);
+    auto path = write("music.ogg", bytes);
+    Log::Capture capture;
+    std::unique_ptr<AudioClip> clips[] = {AudioClip::Load(path), AudioClip::FromEncoded("music", bytes)};
+    for (const auto& clip : clips) {
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->IsVorbis());
+        EXPECT_EQ(clip->Frequency(), static_cast<int>(info.sample_rate));
+        EXPECT_EQ(clip->Channels(), info.channels);
+        EXPECT_EQ(clip->Samples(), decoderLength);
+        EXPECT_FLOAT_EQ(clip->Length(), static_cast<float>(static_cast<double>(decoderLength) / info.sample_rate));
+    }
+    // Loaded from the file, the bytes wait until they are asked for: gone by then, the clip says so once.
+    std::filesystem::remove(path);
+    EXPECT_TRUE(clips[0]->EncodedBytes().empty());
+    EXPECT_TRUE(clips[0]->SharedEncodedBytes()->empty());
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(clips[1]->EncodedBytes(), bytes);
+    auto again = AudioClip::Load(write("again.ogg", bytes));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->EncodedBytes(), bytes);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(AudioClipTest, DamagedOggFilesAreRefusedAtLoadWithOneErrorEach) {
+    const auto bytes = ShippedSoundtrack();
+    ASSERT_GT(bytes.size(), 10000u);
+    // Where the second page starts (the first holds the identification header alone).
+    engine::OggPage first;
+    ASSERT_TRUE(engine::OggPage::Read(bytes.data(), bytes.size(), first));
+    // The identification header: "\x01vorbis", version, channels at 11, rate at 12.
+    const auto id = static_cast<std::size_t>(first.body - bytes.data());
+    auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)); };
+    auto changed = [&](std::size_t at, std::uint8_t value) {
+        auto b = bytes;
+        b[at] = value;
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty.ogg", {}},
+        {"cutinside.ogg", cut(bytes.size() / 2 + 7)},
+        {"headersonly.ogg", cut(first.size)},
+        {"notvorbis.ogg", changed(id + 1, 'x')},
+        {"notidentification.ogg", changed(id, 3)},
+        {"sixchannels.ogg", changed(id + 11, 6)},
+        {"norate.ogg", [&] {
+             auto b = bytes;
+             for (std::size_t i = 0; i < 4; ++i) b[id + 12 + i] = 0;
+             return b;
+         }()},
+        {"wav.ogg", AudioClip::EncodeWav(std::vector<std::int16_t>(100, 5), 8000)},
+    };
+    for (const Case& c : cases) {
+        auto path = write(c.name, c.bytes);
+        Log::Capture capture;
+        EXPECT_EQ(AudioClip::Load(path), nullptr) << c.name;
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u) << c.name;
+        ASSERT_FALSE(capture.Lines().empty()) << c.name;
+        EXPECT_NE(capture.Lines().back().text.find(c.name), std::string::npos) << c.name;
+    }
 }
 
 }  // namespace

@@ -89,11 +89,11 @@ TEST_F(AudioContentTest, AuthoredSourcePlaysItsClipOnAwake) {
 TEST(AudioGameContent, TheGameSoundsLoadByPath) {
     Log::SetPrinting(false);
     Assets::SetRoot(TT_CONTENT_DIR);
-    for (const char* name : {"soundtrack", "click", "pop", "sit", "honk", "explosion", "carplacing", "coin", "win",
-                             "fail", "whoosh"}) {
-        auto* clip = Assets::Load<AudioClip>(std::string("sounds/") + name + ".wav");
+    for (const char* name : {"soundtrack.ogg", "click.wav", "pop.wav", "sit.wav", "honk.wav", "explosion.wav",
+                             "carplacing.wav", "coin.wav", "win.wav", "fail.wav", "whoosh.wav"}) {
+        auto* clip = Assets::Load<AudioClip>(std::string("sounds/") + name);
         ASSERT_NE(clip, nullptr) << name;
-        EXPECT_EQ(clip->Name(), name);
+        EXPECT_EQ(clip->Name() + std::filesystem::path(name).extension().string(), name);
     }
     EXPECT_TRUE(Assets::Report().Empty()) << Assets::Report().ToText();
     Assets::Database().Clear();

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -11,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/engine/audio/ShippedSoundtrack.h"
 
 using namespace engine;
 
@@ -282,6 +288,98 @@ TEST(AudioSystemDevice, DummyDeviceMixesRealChannels) {
     EXPECT_EQ(audio->ActiveVoiceCount(), 0u);
     EXPECT_EQ(capture.Count(LogLevel::Warning), 0u);
     EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+}
+
+
+// Runs frames, with the device's thread given real time, until `done` or a few seconds pass.
+template <class Done>
+void runUntil(Runtime& runtime, Done done) {
+    for (int i = 0; i < 400 && !done(); ++i) {
+        runtime.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The device's thread decodes the streams: a damaged one is one error line and silence, and its
+// voice goes on (a loop keeps its place on the simulated clock), next to the soundtrack.
+TEST(AudioSystemDevice, ADamagedStreamIsOneErrorLineAndSilenceWhileTheSoundtrackPlaysOn) {
+    ScopedAudioDriver driver("dummy");
+    Log::SetPrinting(false);
+    Log::Capture capture;
+    Runtime runtime;
+    auto* audio = runtime.AddSystem<AudioSystem>(true);
+    ASSERT_TRUE(audio->DeviceOpen());
+    auto bytes = ShippedSoundtrack();
+    ASSERT_GT(bytes.size(), 10000u);
+    auto music = AudioClip::FromEncoded("sounds/soundtrack.ogg", bytes);
+    bytes[bytes.size() / 2] ^= 0x40;  // the pages at both ends are whole: it loads, and fails to decode
+    auto damaged = AudioClip::FromEncoded("sounds/damaged.ogg", bytes);
+    ASSERT_TRUE(music && damaged);
+    auto* musicSource = runtime.GetScene().CreateNode("Music")->AddComponent<AudioSource>();
+    auto* damagedSource = runtime.GetScene().CreateNode("Damaged")->AddComponent<AudioSource>();
+    musicSource->SetClip(music.get());
+    musicSource->SetLoop(true);
+    damagedSource->SetClip(damaged.get());
+    damagedSource->SetLoop(true);
+    musicSource->Play();
+    damagedSource->Play();
+    runUntil(runtime, [&] { return capture.Count(LogLevel::Error) > 0; });
+    ASSERT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_NE(capture.Lines().back().text.find("sounds/damaged.ogg"), std::string::npos);
+    EXPECT_TRUE(damagedSource->IsPlaying());
+    EXPECT_TRUE(musicSource->IsPlaying());
+    // Played again, it stays quiet without another line; the device keeps mixing the soundtrack.
+    damagedSource->Play();
+    damagedSource->PlayOneShot(damaged.get());
+    for (int i = 0; i < 10; ++i) {
+        runtime.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(damagedSource->IsPlaying());
+    EXPECT_TRUE(musicSource->IsPlaying());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0u);
+    Log::SetPrinting(true);
+}
+
+// Without a device nothing is decoded, nor even read: a soundtrack whose file is gone after the
+// load is only noticed (once) where a device would play it.
+TEST(AudioSystemDevice, OnlyADeviceReadsTheSoundtrackAndAGoneFileIsOneLine) {
+    struct Case {
+        bool openDevice;
+        std::size_t warnings;
+    };
+    const Case cases[] = {{false, 0}, {true, 1}};
+    ScopedAudioDriver driver("dummy");
+    const auto dir = std::filesystem::temp_directory_path() / ("tt-audio-gone-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        Log::SetPrinting(false);
+        const auto path = (dir / "soundtrack.ogg").string();
+        const auto bytes = ShippedSoundtrack();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        auto clip = AudioClip::Load(path);
+        ASSERT_TRUE(clip);
+        std::filesystem::remove(path);
+        Log::Capture capture;
+        {
+            Runtime runtime;
+            auto* audio = runtime.AddSystem<AudioSystem>(c.openDevice);
+            ASSERT_EQ(audio->DeviceOpen(), c.openDevice);
+            auto* source = runtime.GetScene().CreateNode("Music")->AddComponent<AudioSource>();
+            source->SetClip(clip.get());
+            source->SetLoop(true);
+            source->Play();
+            runtime.RunFrames(30);
+            source->Play();
+            runtime.RunFrames(30);
+            EXPECT_TRUE(source->IsPlaying()) << c.openDevice;
+        }
+        Log::SetPrinting(true);
+        EXPECT_EQ(capture.Count(LogLevel::Warning), c.warnings) << c.openDevice;
+        EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << c.openDevice;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

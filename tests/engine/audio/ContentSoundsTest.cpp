@@ -7,16 +7,28 @@
 #include <string>
 #include <vector>
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 #include "engine/audio/AudioClip.h"
 
 using namespace engine;
 
 namespace {
 
-// 16-bit samples of a mono PCM WAV as the sound generator writes it (44-byte header).
+// 16-bit samples of a mono PCM WAV as the sound generator writes it (44-byte header), or of its
+// Ogg Vorbis soundtrack decoded whole.
 std::vector<int> pcm(const AudioClip& clip) {
     const auto& b = clip.EncodedBytes();
     std::vector<int> out;
+    if (clip.IsVorbis()) {
+        int channels = 0, rate = 0;
+        short* decoded = nullptr;
+        const int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &decoded);
+        if (frames > 0 && channels == 1) out.assign(decoded, decoded + frames);
+        std::free(decoded);
+        return out;
+    }
     if (b.size() < 44 || std::memcmp(b.data() + 36, "data", 4) != 0) return out;
     for (std::size_t i = 44; i + 1 < b.size(); i += 2)
         out.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(b[i] | (b[i + 1] << 8))));
@@ -28,9 +40,10 @@ TEST(ContentSounds, EverySoundIsMonoAudibleAndUnclipped) {
     struct Case {
         const char* name;
         float minSeconds, maxSeconds;
+        const char* extension = ".wav";
     };
-    // The soundtrack runs over a minute, so a level does not hear it repeat.
-    const Case cases[] = {{"soundtrack", 60.f, 90.f}, {"click", 0.02f, 0.3f},    {"pop", 0.05f, 0.5f},
+    // The soundtrack runs over a minute, so a level does not hear it repeat; it ships compressed.
+    const Case cases[] = {{"soundtrack", 60.f, 90.f, ".ogg"}, {"click", 0.02f, 0.3f}, {"pop", 0.05f, 0.5f},
                           {"sit", 0.1f, 1.f},         {"honk", 0.2f, 1.5f},      {"explosion", 0.5f, 3.f},
                           {"carplacing", 0.1f, 1.f},  {"coin", 0.1f, 1.f},       {"win", 0.5f, 3.f},
                           {"fail", 0.5f, 3.f},        {"whoosh", 0.2f, 1.5f},    {"drop", 0.1f, 0.5f},
@@ -38,13 +51,14 @@ TEST(ContentSounds, EverySoundIsMonoAudibleAndUnclipped) {
                           {"match", 0.3f, 1.f}};
     int soundtrackPeak = 0, quietestEffectPeak = 32768;
     for (const Case& c : cases) {
-        auto clip = AudioClip::Load(std::string(TT_CONTENT_DIR) + "/sounds/" + c.name + ".wav");
+        auto clip = AudioClip::Load(std::string(TT_CONTENT_DIR) + "/sounds/" + c.name + c.extension);
         ASSERT_TRUE(clip) << c.name;
         EXPECT_EQ(clip->Frequency(), 22050) << c.name;
         EXPECT_EQ(clip->Channels(), 1) << c.name;
         EXPECT_GE(clip->Length(), c.minSeconds) << c.name;
         EXPECT_LE(clip->Length(), c.maxSeconds) << c.name;
         auto s = pcm(*clip);
+        // The whole decode is as long as the file says (for the soundtrack: its last page).
         ASSERT_EQ(static_cast<std::int64_t>(s.size()), clip->Samples()) << c.name;
         int peak = 0;
         double energy = 0.0;
@@ -64,10 +78,13 @@ TEST(ContentSounds, EverySoundIsMonoAudibleAndUnclipped) {
 }
 
 TEST(ContentSounds, SoundtrackLoopsWithoutAJump) {
-    auto clip = AudioClip::Load(std::string(TT_CONTENT_DIR) + "/sounds/soundtrack.wav");
+    auto clip = AudioClip::Load(std::string(TT_CONTENT_DIR) + "/sounds/soundtrack.ogg");
     ASSERT_TRUE(clip);
     auto s = pcm(*clip);
     ASSERT_GT(s.size(), 1000u);
+    // One pass is exactly 32 bars at 100 beats a minute: no encoder padding keeps the beat from
+    // landing on time after the seam.
+    EXPECT_EQ(static_cast<std::int64_t>(s.size()), std::int64_t{32} * 4 * 60 * 22050 / 100);
     // The step from the last sample back to the first is no larger than ordinary steps inside.
     std::vector<int> steps;
     for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));

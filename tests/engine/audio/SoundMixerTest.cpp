@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/SoundMixer.h"
+#include "engine/audio/SoundStream.h"
+#include "tests/engine/audio/ShippedSoundtrack.h"
 
 using engine::SoundMixer;
+using engine::SoundStream;
 
 namespace {
 
@@ -152,4 +157,51 @@ TEST(SoundMixer, ARaisedToneKeepsItsShapeAtAHigherFrequency) {
     float peak = 0.f;
     for (float v : out) peak = std::max(peak, std::abs(v));
     EXPECT_NEAR(peak, 0.5f, 0.01f) << "interpolation keeps the loudness";
+}
+
+
+// A streamed channel is mixed like a decoded one: at its volume, holding its place while paused,
+// silent once halted; a damaged stream holds its channel silently; a one-shot frees it at its end.
+TEST(SoundMixer, AStreamMixesAtItsVolumePausesHaltsAndEndsLikeASound) {
+    const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(ShippedSoundtrack());
+    ASSERT_GT(bytes->size(), 10000u);
+    constexpr std::int64_t kFrames = 1693440;  // the soundtrack's samples (its 32 bars)
+    // The same stream read straight is what the mixer must give, scaled by the channel's volume.
+    SoundStream twin(bytes, kFrames, 22050, true);
+    std::vector<float> expected(4000 * 2);
+    twin.Read(expected.data(), 4000);
+
+    SoundMixer mixer(2);
+    const int channel = mixer.PlayStream(std::make_shared<SoundStream>(bytes, kFrames, 22050, true));
+    ASSERT_EQ(channel, 0);
+    mixer.SetVolume(channel, 0.5f);
+    std::vector<float> out = mix(mixer, 1000);
+    auto silent = [](const std::vector<float>& v) { return std::all_of(v.begin(), v.end(), [](float x) { return x == 0.f; }); };
+    mixer.SetPaused(channel, true);
+    EXPECT_TRUE(silent(mix(mixer, 500)));
+    mixer.SetPaused(channel, false);
+    std::vector<float> more = mix(mixer, 3000);
+    out.insert(out.end(), more.begin(), more.end());
+    float worst = 0.f;
+    for (std::size_t i = 0; i < out.size(); ++i) worst = std::max(worst, std::abs(out[i] - 0.5f * expected[i]));
+    EXPECT_LT(worst, 1e-6f) << "the pause lost or repeated frames";
+    mixer.Halt(channel);
+    EXPECT_FALSE(mixer.Playing(channel));
+    EXPECT_TRUE(silent(mix(mixer, 100)));
+
+    auto broken = std::make_shared<SoundStream>(std::make_shared<const std::vector<std::uint8_t>>(10, std::uint8_t{7}), kFrames, 22050, true);
+    const int held = mixer.PlayStream(broken);
+    out = mix(mixer, 256);
+    EXPECT_TRUE(broken->Failed());
+    EXPECT_TRUE(mixer.Playing(held)) << "the game thread reports it and halts it";
+    EXPECT_TRUE(silent(out));
+    mixer.Halt(held);
+
+    // Four times as fast and once: over in a quarter of its length, then the channel is free.
+    auto once = std::make_shared<SoundStream>(bytes, kFrames, 22050, false, 4.f);
+    const int oneShot = mixer.PlayStream(once);
+    for (int i = 0; i < 500 && mixer.Playing(oneShot); ++i) mix(mixer, 1024);
+    EXPECT_FALSE(mixer.Playing(oneShot));
+    EXPECT_TRUE(once->Ended());
+    EXPECT_EQ(mixer.PlayStream(nullptr), -1);
 }
