@@ -174,9 +174,12 @@ void App::openPreferences() {
 
 void App::openContentCache() {
 #ifndef __EMSCRIPTEN__
+    std::string dir = m_options.dataDir.empty() ? m_platform->DefaultDataDir() : m_options.dataDir;
+    // Compiling shaders is most of a windowed first frame; the next start loads the linked programs.
+    if (auto* render = m_runtime->Get<engine::RenderSystem>())
+        render->UseProgramCache((std::filesystem::path(dir) / k_ProgramCacheFile).string());
     // Parsing the content's JSON is most of a start; the next start reads the parsed documents.
     if (m_contentCache) return;
-    std::string dir = m_options.dataDir.empty() ? m_platform->DefaultDataDir() : m_options.dataDir;
     m_contentCache = std::make_unique<engine::ParsedJsonCache>(std::filesystem::path(dir) / k_ContentCacheFile);
     engine::Assets::Database().UseParsedCache(m_contentCache.get());
 #endif

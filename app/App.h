@@ -28,6 +28,7 @@ public:
     static constexpr const char* k_MainScene = "scenes/main.json";
     // In the data folder: the content's parsed documents, checked against each file's text.
     static constexpr const char* k_ContentCacheFile = "content-cache.bin";
+    static constexpr const char* k_ProgramCacheFile = "shader-cache.bin";
 
     // `defaultContentDir`: the content root when no --content is given.
     explicit App(std::string defaultContentDir);

@@ -20,6 +20,7 @@
 #include "engine/render/GpuResource.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSystem.h"
 // Generated at build time from the files in engine/render/shaders/.
@@ -83,10 +84,19 @@ GLuint compile(GLenum type, const char* src) {
     return s;
 }
 
-GLuint link(const char* vs, const char* fs) {
+GLuint link(const char* vs, const char* fs, bool retrievable) {
     GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) return 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
     GLuint p = glCreateProgram();
+#ifndef __EMSCRIPTEN__
+    if (retrievable) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#else
+    (void)retrievable;
+#endif
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
@@ -145,7 +155,16 @@ struct ToonUniforms {
 struct GlRenderer::Impl {
     int generation = 0;
     int samples = 0;
-    GLuint toon = 0, quad = 0, ui = 0;
+    // Programs are built when something first draws with them, so the first frame builds only
+    // what it shows; a program that will not build stays 0 and its draws are skipped.
+    struct Program {
+        GLuint id = 0;
+        bool built = false;
+    };
+    Program toon, quad, ui;
+    std::unique_ptr<ProgramBinaryCache> programCache;
+    bool programsStored = false;
+    int programsLoaded = 0, programsCompiled = 0;
     ToonUniforms tu{};
     GLint quadViewProj = -1, quadTex = -1, uiScreen = -1, uiTex = -1;
     GLuint instanceVbo = 0;
@@ -172,9 +191,8 @@ struct GlRenderer::Impl {
     ~Impl() {
         // The platform may have taken the context down first; then there is nothing to free.
         if (!sdl().Loaded() || !sdl().GL_GetCurrentContext()) return;
-        glDeleteProgram(toon);
-        glDeleteProgram(quad);
-        glDeleteProgram(ui);
+        for (Program* p : {&toon, &quad, &ui})
+            if (p->id) glDeleteProgram(p->id);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &quadVao);
         glDeleteBuffers(1, &quadVbo);
@@ -238,6 +256,86 @@ struct GlRenderer::Impl {
             Log::Warning("Multisampling x{0} is unavailable; drawing without it", samples);
             samples = 0;
         }
+    }
+
+    // A program from the binary cache when the driver takes it back, otherwise compiled (and kept).
+    GLuint build(const char* vs, const char* fs) {
+#ifndef __EMSCRIPTEN__
+        const std::uint64_t key = programCache ? ProgramBinaryCache::SourceHash(vs, fs) : 0;
+        if (const ProgramBinaryCache::Binary* b = programCache ? programCache->Find(key) : nullptr) {
+            GLuint p = glCreateProgram();
+            glProgramBinary(p, b->format, b->bytes.data(), static_cast<GLsizei>(b->bytes.size()));
+            GLint ok = 0;
+            glGetProgramiv(p, GL_LINK_STATUS, &ok);
+            if (ok) {
+                ++programsLoaded;
+                return p;
+            }
+            glDeleteProgram(p);
+            programCache->Reject(key);
+        }
+        GLuint p = link(vs, fs, programCache != nullptr);
+        if (p) ++programsCompiled;
+        if (p && programCache) {
+            GLint length = 0;
+            glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+            ProgramBinaryCache::Binary b;
+            b.bytes.resize(static_cast<std::size_t>(std::max(length, 0)));
+            GLsizei got = 0;
+            GLenum format = 0;
+            if (length > 0) glGetProgramBinary(p, length, &got, &format, b.bytes.data());
+            b.bytes.resize(static_cast<std::size_t>(std::max(got, 0)));
+            b.format = format;
+            programCache->Store(key, std::move(b));
+            programsStored = true;
+        }
+        return p;
+#else
+        GLuint p = link(vs, fs, false);
+        if (p) ++programsCompiled;
+        return p;
+#endif
+    }
+
+    GLuint toonProgram() {
+        if (toon.built) return toon.id;
+        toon.built = true;
+        GLuint p = toon.id = build(shaders::kToonVert, shaders::kToonFrag);
+        if (!p) return 0;
+        tu.viewProj = glGetUniformLocation(p, "uViewProj");
+        tu.albedoMap = glGetUniformLocation(p, "_AlbedoMap");
+        tu.color = glGetUniformLocation(p, "_Color");
+        tu.specular = glGetUniformLocation(p, "_SpecularColor");
+        tu.gooch = glGetUniformLocation(p, "_GoochDarkColor");
+        tu.rim = glGetUniformLocation(p, "_RimColor");
+        tu.saturation = glGetUniformLocation(p, "_Saturation");
+        tu.brightness = glGetUniformLocation(p, "_Brightness");
+        tu.shininess = glGetUniformLocation(p, "_Shininess");
+        tu.bands = glGetUniformLocation(p, "_Bands");
+        tu.emission = glGetUniformLocation(p, "_Emission");
+        tu.toLight = glGetUniformLocation(p, "uToLight");
+        tu.lightColor = glGetUniformLocation(p, "uLightColor");
+        tu.ambient = glGetUniformLocation(p, "uAmbient");
+        tu.cameraPos = glGetUniformLocation(p, "uCameraPos");
+        return p;
+    }
+
+    GLuint quadProgram() {
+        if (quad.built) return quad.id;
+        quad.built = true;
+        quad.id = build(shaders::kQuadVert, shaders::kQuadFrag);
+        quadViewProj = glGetUniformLocation(quad.id, "uViewProj");
+        quadTex = glGetUniformLocation(quad.id, "uTex");
+        return quad.id;
+    }
+
+    GLuint uiProgram() {
+        if (ui.built) return ui.id;
+        ui.built = true;
+        ui.id = build(shaders::kUiVert, shaders::kQuadFrag);
+        uiScreen = glGetUniformLocation(ui.id, "uScreen");
+        uiTex = glGetUniformLocation(ui.id, "uTex");
+        return ui.id;
     }
 
     GLuint textureOf(const Texture* t) {
@@ -314,8 +412,8 @@ struct GlRenderer::Impl {
     }
 
     void drawMeshes(const CameraView& view, const FrameLighting& light, RenderStats& stats) {
-        if (view.batches.empty()) return;
-        glUseProgram(toon);
+        if (view.batches.empty() || !toonProgram()) return;
+        glUseProgram(toon.id);
         glm::mat4 vp = view.projection * view.view;
         glUniformMatrix4fv(tu.viewProj, 1, GL_FALSE, &vp[0][0]);
         glm::vec3 toLight = -glm::normalize(light.direction);
@@ -350,7 +448,11 @@ struct GlRenderer::Impl {
 
     void drawQuads(const glm::mat4& vp, GLuint tex, RenderStats& stats) {
         if (quadScratch.empty()) return;
-        glUseProgram(quad);
+        if (!quadProgram()) {
+            quadScratch.clear();
+            return;
+        }
+        glUseProgram(quad.id);
         glUniformMatrix4fv(quadViewProj, 1, GL_FALSE, &vp[0][0]);
         glUniform1i(quadTex, 0);
         glActiveTexture(GL_TEXTURE0);
@@ -410,12 +512,12 @@ struct GlRenderer::Impl {
     }
 
     void drawUi(const UiDrawList& list, RenderStats& stats) {
-        if (list.commands.empty() || list.indices.empty()) return;
+        if (list.commands.empty() || list.indices.empty() || !uiProgram()) return;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(ui);
+        glUseProgram(ui.id);
         glUniform2f(uiScreen, static_cast<float>(size.x), static_cast<float>(size.y));
         glUniform1i(uiTex, 0);
         glBindVertexArray(uiVao);
@@ -482,33 +584,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int msaaSamples) {
     auto impl = std::make_unique<Impl>();
     impl->generation = g_nextGeneration++;
     g_liveGeneration = impl->generation;
-    impl->toon = link(shaders::kToonVert, shaders::kToonFrag);
-    impl->quad = link(shaders::kQuadVert, shaders::kQuadFrag);
-    impl->ui = link(shaders::kUiVert, shaders::kQuadFrag);
-    if (!impl->toon || !impl->quad || !impl->ui) return nullptr;
-
-    auto& tu = impl->tu;
-    GLuint p = impl->toon;
-    tu.viewProj = glGetUniformLocation(p, "uViewProj");
-    tu.albedoMap = glGetUniformLocation(p, "_AlbedoMap");
-    tu.color = glGetUniformLocation(p, "_Color");
-    tu.specular = glGetUniformLocation(p, "_SpecularColor");
-    tu.gooch = glGetUniformLocation(p, "_GoochDarkColor");
-    tu.rim = glGetUniformLocation(p, "_RimColor");
-    tu.saturation = glGetUniformLocation(p, "_Saturation");
-    tu.brightness = glGetUniformLocation(p, "_Brightness");
-    tu.shininess = glGetUniformLocation(p, "_Shininess");
-    tu.bands = glGetUniformLocation(p, "_Bands");
-    tu.emission = glGetUniformLocation(p, "_Emission");
-    tu.toLight = glGetUniformLocation(p, "uToLight");
-    tu.lightColor = glGetUniformLocation(p, "uLightColor");
-    tu.ambient = glGetUniformLocation(p, "uAmbient");
-    tu.cameraPos = glGetUniformLocation(p, "uCameraPos");
-    impl->quadViewProj = glGetUniformLocation(impl->quad, "uViewProj");
-    impl->quadTex = glGetUniformLocation(impl->quad, "uTex");
-    impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
-    impl->uiTex = glGetUniformLocation(impl->ui, "uTex");
-
     glGenBuffers(1, &impl->instanceVbo);
 
     glGenVertexArrays(1, &impl->quadVao);
@@ -627,7 +702,37 @@ void GlRenderer::DrawFrame(glm::ivec2 size, float sceneScale, const RenderQueue&
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.evictImages();
+    // Programs built this frame are kept for the next start (a cold start's frames only).
+    if (g.programsStored) {
+        g.programsStored = false;
+        g.programCache->Save();
+    }
 }
+
+std::string GlRenderer::DriverName() {
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    return text(GL_VENDOR) + " | " + text(GL_RENDERER) + " | " + text(GL_VERSION) + " | " + text(GL_SHADING_LANGUAGE_VERSION);
+}
+
+void GlRenderer::UseProgramCache(const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+    // WebGL hands out no program binaries; the browser keeps its own compiled shaders.
+    (void)file;
+#else
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) {
+        Log::Info("The graphics driver keeps no program binaries; shaders are compiled at every start");
+        return;
+    }
+    m_impl->programCache = std::make_unique<ProgramBinaryCache>(file, DriverName());
+#endif
+}
+
+GlRenderer::ProgramCounts GlRenderer::Programs() const { return {m_impl->programsLoaded, m_impl->programsCompiled}; }
 
 Bitmap GlRenderer::ReadPixels() const {
     const Impl& g = *m_impl;

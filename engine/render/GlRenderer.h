@@ -1,7 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/render/Bitmap.h"
 
@@ -33,6 +35,17 @@ public:
     void DrawFrame(glm::ivec2 size, float sceneScale, const RenderQueue& queue, const UiDrawList& ui,
                    const FrameLighting& light, const glm::vec4& fallbackClear, RenderStats& stats);
     Bitmap ReadPixels() const;
+
+    // Keeps linked programs in `file` from one run to the next where the driver hands them out
+    // (not in the browser). Call before the first frame: programs are built when first drawn with.
+    void UseProgramCache(const std::filesystem::path& file);
+    struct ProgramCounts {
+        int loaded = 0;    // taken from the program cache
+        int compiled = 0;  // compiled from source
+    };
+    ProgramCounts Programs() const;
+    // Vendor, renderer and versions of the current context: what a cached program is valid for.
+    static std::string DriverName();
 
     struct Impl;
 

@@ -75,6 +75,12 @@ void RenderSystem::Render() {
     m_platform->Present();
 }
 
+void RenderSystem::UseProgramCache(const std::string& file) {
+    if (m_gl) m_gl->UseProgramCache(file);
+}
+int RenderSystem::ProgramsLoaded() const { return m_gl ? m_gl->Programs().loaded : 0; }
+int RenderSystem::ProgramsCompiled() const { return m_gl ? m_gl->Programs().compiled : 0; }
+
 Bitmap RenderSystem::ReadPixels() const { return m_gl ? m_gl->ReadPixels() : Bitmap{}; }
 
 bool RenderSystem::WritePng(const Bitmap& image, const std::string& path) {

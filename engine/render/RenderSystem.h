@@ -71,6 +71,13 @@ public:
     const RenderQueue& Queue() const { return m_queue; }
     const RenderStats& Stats() const { return m_stats; }
 
+    // Keeps the renderer's linked programs in `file` between runs where the driver allows it
+    // (see GlRenderer::UseProgramCache); nothing without graphics.
+    void UseProgramCache(const std::string& file);
+    // Programs the renderer took from the cache and compiled so far (zeros without graphics).
+    int ProgramsLoaded() const;
+    int ProgramsCompiled() const;
+
     // The last rendered frame, rows from the top (empty without graphics).
     Bitmap ReadPixels() const;
     // Writes an image as PNG; false and one log line on failure.
