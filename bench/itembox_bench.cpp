@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -48,9 +49,13 @@ struct Game : MainSceneGame {
     ItemBoxMatchingLevel* level() const {
         return dynamic_cast<ItemBoxMatchingLevel*>(LevelManager::Instance()->CurrentLevel());
     }
-    void start() {
+    // Plays the level; its items (shown as it starts) are scaled by `itemScale`.
+    void start(float itemScale = 1.f) {
         SDK::Ui::PopupManager::Instance()->GetPopup<SDK::Ui::StartLogic::Popup_LevelStart>()->Close(true);
         SDK::GameManager::Instance()->StartLevel();
+        if (itemScale != 1.f)
+            for (const auto& handle : level()->GetItemSpawner()->Items())
+                if (Item* item = handle.Get()) item->GetNode()->SetLocalScale(glm::vec3(itemScale));
         runtime.RunFrames(150);
     }
     // The screen point of the first item a press would pick up, if any.
@@ -73,11 +78,15 @@ struct Game : MainSceneGame {
 
 constexpr int k_BusiestLevel = 4;
 constexpr int k_GestureFrames = 60;
+// The most items of their shipped size the level's tray holds: a bigger heap spills over its rim
+// onto the counter, out of view, and the game flies every stray item back onto the heap for ever.
+constexpr int k_TrayHolds = 60;
 
 // One frame of the busiest item-box level in play with 15 items (as shipped), 60 or 240: a
 // finger keeps lifting items out of the heap, carrying them across the tray for half a second
 // and dropping them, so there are always ray casts, a carried item and items falling back into
-// the heap. The cost should follow what moves, not the size of the heap.
+// the heap. The cost should follow what moves, not the size of the heap. A heap of more than the
+// tray holds is made of smaller items, so that it fills the tray no higher than its rim.
 static void BM_ItemBoxFrameInPlay(benchmark::State& state) {
     Game game(k_BusiestLevel);
     if (!game.level()) {
@@ -89,7 +98,8 @@ static void BM_ItemBoxFrameInPlay(benchmark::State& state) {
     SDK::GameManager::onGameReset.Invoke();
     SDK::GameManager::onLevelLoaded.Invoke(k_BusiestLevel);
     game.runtime.Step();
-    game.start();
+    const int items = static_cast<int>(game.level()->GetItemSpawner()->Items().size());
+    game.start(std::min(1.f, std::cbrt(static_cast<float>(k_TrayHolds) / static_cast<float>(std::max(items, 1)))));
     int frame = 0;
     glm::vec2 from{0.f}, to{0.f};
     bool carrying = false;
@@ -111,7 +121,7 @@ static void BM_ItemBoxFrameInPlay(benchmark::State& state) {
         }
         game.runtime.Step();
     }
-    state.counters["items"] = static_cast<double>(game.level()->GetItemSpawner()->Items().size());
+    state.counters["items"] = items;
     state.counters["grabs"] = grabs;
     state.counters["awake"] = awake / std::max(frame, 1);
 }

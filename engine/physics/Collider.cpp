@@ -87,9 +87,17 @@ void Collider::detachFromWorld() {
         m_rigidbody = nullptr;
         rb->Detach(this);
     }
+    const bool heldUp = m_inWorld && m_body->hasContactResponse();
     if (m_inWorld) m_world->RemoveBody(this);
+    if (heldUp) wakeWhatItHeld();
     m_world->RemoveCollider(this);
     m_world = nullptr;
+}
+
+void Collider::wakeWhatItHeld() {
+    btVector3 min, max;
+    m_body->getAabb(min, max);
+    m_world->WakeBodiesIn(toGlm(min), toGlm(max));
 }
 
 void Collider::ForgetWorld() {
@@ -112,6 +120,7 @@ void Collider::SetRigidbody(Rigidbody* rigidbody) {
 
 void Collider::ConfigureBody() {
     if (!m_world || !m_body) return;
+    const bool heldUp = m_inWorld && m_body->hasContactResponse();
     if (m_inWorld) m_world->RemoveBody(this);
     if (m_shapeDirty) rebuildShape();
 
@@ -150,6 +159,7 @@ void Collider::ConfigureBody() {
     }
     applyLayer();
     m_world->AddBody(this);
+    if (heldUp && m_IsTrigger) wakeWhatItHeld();
     if (dynamic && !rb->UseGravity()) m_body->setGravity(btVector3(0, 0, 0));
     if (dynamic && rb->UseGravity()) {
         glm::vec3 g = m_world->Gravity();

@@ -80,6 +80,8 @@ private:
     void applyLayer();
     void attachToWorld();
     void detachFromWorld();
+    // Wakes what slept on this collider's place: it has just stopped holding anything up.
+    void wakeWhatItHeld();
 
     std::unique_ptr<btCollisionShape> m_shape;
     std::unique_ptr<btRigidBody> m_body;

@@ -19,6 +19,20 @@ bool disturbs(const btCollisionObject* mover, const btPersistentManifold* manifo
     return false;
 }
 
+// An awake dynamic body that has rested long enough for Bullet to want it asleep, and is slow now.
+bool settled(const btCollisionObject* o) {
+    const btRigidBody* body = btRigidBody::upcast(o);
+    if (!body || o->isStaticOrKinematicObject() || o->getActivationState() != WANTS_DEACTIVATION) return false;
+    if (body->getDeactivationTime() <= gDeactivationTime) return false;
+    const float v = PileIslandManager::kDisturbingSpeed, w = PileIslandManager::kDisturbingSpin;
+    return body->getLinearVelocity().length2() <= v * v && body->getAngularVelocity().length2() <= w * w;
+}
+
+// An awake dynamic body that has not rested long enough to sleep.
+bool restless(const btCollisionObject* o) {
+    return !o->isStaticOrKinematicObject() && o->isActive() && !settled(o);
+}
+
 }  // namespace
 
 void PileIslandManager::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
@@ -33,14 +47,47 @@ void PileIslandManager::updateActivationState(btCollisionWorld* world, btDispatc
     }
     initUnionFind(index);
 
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    // A body that has rested long enough sleeps now unless something disturbs it: Bullet would
+    // keep it awake as long as anything in its island moves, and in a heap of a few hundred
+    // bodies something always does, so the heap never slept.
+    m_disturbed.resize(0);
+    m_disturbed.resize(index, 0);
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
         auto* a = const_cast<btCollisionObject*>(manifold->getBody0());
         auto* b = const_cast<btCollisionObject*>(manifold->getBody1());
         // A moving kinematic body wakes what it overlaps, as Bullet would later in the step; done
-        // here, so that no body it wakes is left out of every island.
-        if (a->isKinematicObject() && !sleeping(a) && a->hasContactResponse() && sleeping(b)) b->activate();
-        if (b->isKinematicObject() && !sleeping(b) && b->hasContactResponse() && sleeping(a)) a->activate();
+        // here, so that no body it wakes is left out of every island. Bullet keeps what it
+        // overlaps awake, so that may not fall asleep here either.
+        auto pushes = [](const btCollisionObject* o) { return o->isKinematicObject() && !sleeping(o) && o->hasContactResponse(); };
+        if (pushes(a) && sleeping(b)) b->activate();
+        if (pushes(b) && sleeping(a)) a->activate();
+        if (pushes(a) && settled(b)) m_disturbed[b->getIslandTag()] = 1;
+        if (pushes(b) && settled(a)) m_disturbed[a->getIslandTag()] = 1;
+    }
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (manifold->getNumContacts() == 0 || !a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
+        if (restless(a) && settled(b) && disturbs(a, manifold)) m_disturbed[b->getIslandTag()] = 1;
+        if (restless(b) && settled(a) && disturbs(b, manifold)) m_disturbed[a->getIslandTag()] = 1;
+    }
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (!settled(object) || m_disturbed[object->getIslandTag()]) continue;
+        object->setActivationState(ISLAND_SLEEPING);
+        if (btRigidBody* body = btRigidBody::upcast(object)) {
+            body->setLinearVelocity(btVector3(0, 0, 0));
+            body->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        auto* a = const_cast<btCollisionObject*>(manifold->getBody0());
+        auto* b = const_cast<btCollisionObject*>(manifold->getBody1());
         if (manifold->getNumContacts() == 0) continue;
         if (!a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
         const bool aSleeps = sleeping(a), bSleeps = sleeping(b);

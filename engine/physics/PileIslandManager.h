@@ -13,6 +13,8 @@ namespace engine {
 // until all of it had rested again. Here a sleeping body joins a moving one's island only when
 // that body comes at it with some speed, or the contact between them is coming apart (its support
 // moving away); a gentle touch leaves it asleep and it holds the moving body up like the floor.
+// And a body that has rested for Bullet's deactivation time falls asleep on its own unless a
+// restless neighbour disturbs it, instead of waiting for every body of its island to rest.
 class PileIslandManager final : public btSimulationIslandManager {
 public:
     // Below these speeds a body resting on a sleeping one does not wake it (m/s, rad/s).
@@ -38,6 +40,8 @@ private:
     void hold(btRigidBody* body);
 
     btAlignedObjectArray<char> m_islandAwake;
+    // Per simulated body: a restless neighbour disturbs it this step, so it may not sleep yet.
+    btAlignedObjectArray<char> m_disturbed;
     btAlignedObjectArray<Held> m_held;
     int m_heldCount = 0;
 };
