@@ -54,6 +54,8 @@ void MeshCollider::takeMeshTriangles() {
     m_meshVersion = m_Mesh->Version();
 }
 
+void MeshCollider::PrepareHull(const Mesh& mesh) { ConvexHullCache::Obtain(mesh.Positions(), mesh.Indices()); }
+
 bool MeshCollider::sourceChanged() const { return m_Mesh && m_Mesh->Version() != m_meshVersion; }
 
 void MeshCollider::SetConvex(bool convex) {

@@ -32,6 +32,9 @@ public:
     bool Convex() const { return m_Convex; }
     void SetConvex(bool convex);
     void Serialize(Archive& archive) override;
+    // Builds the hull a moving collider of this mesh will use, so setting the mesh later costs
+    // no hull build (a level prepares its items' hulls before they are shown).
+    static void PrepareHull(const Mesh& mesh);
     // The shared hull the body collides with, or null while the exact triangles are in use.
     const ConvexHullCache::Hull* SharedHull() const { return m_usesHull ? m_hull.get() : nullptr; }
 

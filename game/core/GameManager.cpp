@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include "game/core/StartPreparation.h"
+
 #include "engine/prefs/PreferenceBatch.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ui/GameTransition.h"
@@ -22,6 +24,8 @@ void GameManager::StartGame() {
 
 engine::Routine GameManager::startupRoutine() {
     co_await engine::WaitFrames{1};
+    // The screen is still black: what the first level would build all at once is built a piece a frame.
+    while (StartPreparation::RunOne()) co_await engine::WaitFrames{1};
     announceLevel();
     Ui::GameTransition::Instance()->DoStartTransition();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/core/Singleton.h"
+#include "game/core/StartPreparation.h"
 #include "game/matching/Poolable.h"
 
 namespace GameplayLogic::Matching {
@@ -30,15 +31,19 @@ public:
         a("m_Template", m_Template);
         a("m_TemplatePrefab", m_TemplatePrefab);
         a("m_RawPoolables", m_RawPoolables);
+        a("m_ReadyAtStart", m_ReadyAtStart);
     }
 
     void OnEnable() override {
         resetPool();
         for (const engine::Handle<T>& raw : m_RawPoolables)
             if (raw) raw->onTakenBack.Add(this, &PoolManagerBase::resetPoolable);
+        // Before the first level, one instance a frame until m_ReadyAtStart are in store.
+        if (m_ReadyAtStart > 0) SDK::StartPreparation::Add(this, [this] { return prepareOne(); });
     }
 
     void OnDisable() override {
+        SDK::StartPreparation::Remove(this);
         SDK::Patterns::Singleton<M>::OnDisable();
         for (const engine::Handle<T>& raw : m_RawPoolables)
             if (raw) raw->onTakenBack.Remove(this, &PoolManagerBase::resetPoolable);
@@ -57,6 +62,11 @@ public:
             return top;
         }
         return createPoolable();
+    }
+
+    // True when GetPoolable would hand out a stored instance rather than build a new one.
+    bool HasStored() const {
+        return std::any_of(m_Poolables.begin(), m_Poolables.end(), [](const engine::Handle<T>& h) { return h.Get() != nullptr; });
     }
 
     // Instances ready to be handed out, bottom of the stack first.
@@ -97,8 +107,19 @@ protected:
     const engine::Prefab* m_TemplatePrefab = nullptr;
     std::vector<engine::Handle<T>> m_RawPoolables;
     std::vector<engine::Handle<T>> m_Poolables;
+    // Instances built before the first level is shown (the most a level takes at its load).
+    int m_ReadyAtStart = 0;
 
 private:
+    bool prepareOne() {
+        if (StoredPoolables().size() >= static_cast<std::size_t>(m_ReadyAtStart)) return false;
+        T* instance = createPoolable();
+        if (!instance) return false;
+        // At the bottom of the stack: handed out in the order built, as if built on demand.
+        m_Poolables.insert(m_Poolables.begin(), engine::Handle<T>(instance));
+        return true;
+    }
+
     T* createPoolable() {
         engine::ContentReport report;
         std::unique_ptr<engine::Node> copy;

@@ -16,6 +16,7 @@
 #include "game/matching/MatchingEntityBase.h"
 #include "game/matching/MatchingReceiverBase.h"
 #include "game/matching/Spot.h"
+#include "game/presentation/SpriteBillboard.h"
 #include "game/presentation/TutorialHand.h"
 
 namespace GameplayLogic::Tutorials {
@@ -40,7 +41,13 @@ void SimpleLevelTutorial::CheckContent(engine::ContentReport& report) const {
 
 TutorialHand* SimpleLevelTutorial::Hand() const { return m_Hand.Get(); }
 
+void SimpleLevelTutorial::prepareHand() {
+    if (TutorialHand* hand = m_Hand.Get())
+        for (SpriteBillboard* picture : hand->GetNode()->GetComponentsInChildren<SpriteBillboard>(true)) picture->Prepare();
+}
+
 void SimpleLevelTutorial::OnEnable() {
+    m_FramesToHandPrepare = k_HandPrepareDelayFrames;
     SDK::GameManager::onLevelStarted.Add(this, &SimpleLevelTutorial::onLevelStarted);
     SDK::InputLogic::InputManager::OnInputDown.Add(this, &SimpleLevelTutorial::onInputDown);
 }
@@ -132,6 +139,7 @@ bool SimpleLevelTutorial::pickSwap(glm::vec3& from, glm::vec3& to, engine::Node*
 }
 
 void SimpleLevelTutorial::Update() {
+    if (m_FramesToHandPrepare > 0 && --m_FramesToHandPrepare == 0) prepareHand();
     if (!m_Picking) return;
     TutorialHand* hand = m_Hand.Get();
     if (!hand) return;

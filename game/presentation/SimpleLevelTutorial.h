@@ -43,6 +43,7 @@ private:
     bool pickSwap(glm::vec3& from, glm::vec3& to, engine::Node** entityNode) const;
     void onLevelStarted();
     void onInputDown(glm::vec2 position);
+    void prepareHand();
 
     engine::Handle<TutorialHand> m_Hand;
     engine::Handle<engine::Node> m_FirstPoint;
@@ -53,6 +54,10 @@ private:
     bool m_HasLastMove = false;
     glm::vec3 m_LastTo{0.f};
     engine::Handle<engine::Node> m_Pressed;
+    // Frames after the level's load until the hand's picture is drawn (the load's own pieces
+    // of work come first); it is drawn on the start screen, not in the frame the level starts.
+    static constexpr int k_HandPrepareDelayFrames = 8;
+    int m_FramesToHandPrepare = 0;
 };
 
 }  // namespace GameplayLogic::Tutorials

@@ -13,6 +13,7 @@
 namespace GameplayLogic {
 
 void SpriteBillboard::Serialize(engine::Archive& a) {
+    m_pictureDrawn = false;
     a("m_Sprite", m_Sprite);
     a("m_Size", m_Size);
     a("m_Pivot", m_Pivot);
@@ -22,7 +23,11 @@ void SpriteBillboard::Serialize(engine::Archive& a) {
     a("m_FillColor", m_FillColor);
 }
 
-void SpriteBillboard::Awake() { rebuild(); }
+void SpriteBillboard::Awake() { Prepare(); }
+
+void SpriteBillboard::Prepare() {
+    if (!m_pictureDrawn) rebuild();
+}
 
 void SpriteBillboard::OnEnable() { joinRenderer(); }
 void SpriteBillboard::OnDisable() { leaveRenderer(); }
@@ -52,6 +57,7 @@ void SpriteBillboard::BuildWorldDrawList(engine::WorldDrawList& list) {
 void SpriteBillboard::rebuild() {
     m_picture = engine::Bitmap();
     ++m_pictureVersion;
+    m_pictureDrawn = true;
     if (!m_Sprite) {
         engine::Log::Warning("SpriteBillboard {0} has no sprite to draw", GetNode() ? GetNode()->Name() : "");
         return;

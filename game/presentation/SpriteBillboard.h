@@ -38,6 +38,8 @@ public:
     // Width in world units at the node's current scale.
     float WorldSize() const;
     void SetSprite(engine::ui::Sprite* sprite);
+    // Draws the picture now if it is not drawn yet, so waking up later draws nothing.
+    void Prepare();
     engine::ui::Sprite* GetSprite() const { return m_Sprite; }
     // Look set from code before the sprite (the next SetSprite draws with it).
     void SetLook(float size, bool fillInside, glm::vec4 outline, glm::vec4 fill) {
@@ -45,6 +47,7 @@ public:
         m_FillInside = fillInside;
         m_OutlineColor = outline;
         m_FillColor = fill;
+        m_pictureDrawn = false;
     }
 
     // The picture centred on a square of its larger side, as billboards are square.
@@ -69,6 +72,8 @@ private:
 
     engine::Bitmap m_picture;
     std::uint32_t m_pictureVersion = 1;
+    // The picture shows the current sprite and look (cleared when either is set anew).
+    bool m_pictureDrawn = false;
     engine::RenderSystem* m_renderer = nullptr;
 };
 

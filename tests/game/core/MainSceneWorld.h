@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSystems.h"
+#include "game/core/LevelManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
 #include "tests/game/core/CoreTestWorld.h"
@@ -90,10 +91,17 @@ protected:
     }
 
     // Counts wins and losses, then lets the start screen come up.
+    // Steps until the level manager shows a level (at most two seconds of frames).
+    void RunUntilLevelLoaded() {
+        for (int i = 0; i < 120 && !(!LevelManager::IsInstanceNull() && LevelManager::Instance()->CurrentLevel()); ++i) runtime.Step();
+    }
+
     void ListenAndSettle() {
         completedToken = SDK::GameManager::onLevelCompleted.Add([this] { ++completed; });
         failedToken = SDK::GameManager::onLevelFailed.Add([this] { ++failed; });
-        runtime.RunFrames(40);
+        // The first level comes once the pools have built what it takes, a holder a frame.
+        RunUntilLevelLoaded();
+        runtime.RunFrames(38);
     }
 };
 

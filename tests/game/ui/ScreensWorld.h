@@ -7,6 +7,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/core/GameSystems.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Popup_LevelStart.h"
@@ -25,7 +26,9 @@ struct ScreensWorld : CoreTestWorld {
         engine::ContentReport report;
         roots = engine::SceneLoader::LoadScene("scenes/main.json", Scene(), report);
         for (auto& p : report.Problems()) ADD_FAILURE() << p.file << " " << p.jsonPath << ": " << p.message;
-        runtime.RunFrames(3);
+        // The first level comes once the pools have built what it takes, a holder a frame.
+        for (int i = 0; i < 120 && !(!LevelManager::IsInstanceNull() && LevelManager::Instance()->CurrentLevel()); ++i) runtime.Step();
+        runtime.RunFrames(1);
     }
     ~ScreensWorld() {
         runtime.ClearScene();

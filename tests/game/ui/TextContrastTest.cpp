@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSystems.h"
+#include "game/core/LevelManager.h"
 #include "game/ui/ButtonPause.h"
 #include "game/ui/ButtonSettings.h"
 #include "game/ui/PopupManager.h"
@@ -211,6 +212,8 @@ protected:
         engine::Prefs::SetInt("LevelSaving", GetParam());
         engine::Assets::SetRoot(TT_CONTENT_DIR);
         engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
+        // The first level comes once the pools have built what it takes, a holder a frame.
+        for (int i = 0; i < 120 && !(!LevelManager::IsInstanceNull() && LevelManager::Instance()->CurrentLevel()); ++i) runtime.Step(0.1f);
         wait(1.0f);
     }
     void TearDown() override {
