@@ -237,22 +237,24 @@ struct GlRenderer::Impl {
 
     // The screen-sized target changes only with the screen; the scene's ones also with its scale
     // (checking a new target waits for the GPU, so nothing is remade that need not be).
-    void ensureTargets(glm::ivec2 want, glm::ivec2 scene) {
+    void ensureTargets(glm::ivec2 want, glm::ivec2 scene, bool multisampled) {
         if (want != size || !screenTarget.fbo) {
             destroyTargets();
             size = want;
             sceneSize = {0, 0};
             if (!make(screenTarget, 0, size)) Log::Error("Render target {0}x{1} is incomplete", size.x, size.y);
         }
-        if (scene == sceneSize) return;
-        destroy(msTarget);
-        destroy(smallTarget);
-        sceneSize = scene;
-        if (scene != size && !make(smallTarget, 0, scene)) {
-            Log::Warning("A {0}x{1} scene target is unavailable; drawing the scene at screen size", scene.x, scene.y);
-            sceneSize = size;
+        if (scene != sceneSize) {
+            destroy(msTarget);
+            destroy(smallTarget);
+            sceneSize = scene;
+            if (scene != size && !make(smallTarget, 0, scene)) {
+                Log::Warning("A {0}x{1} scene target is unavailable; drawing the scene at screen size", scene.x, scene.y);
+                sceneSize = size;
+            }
         }
-        if (samples > 1 && !make(msTarget, samples, sceneSize)) {
+        // Made when a camera first draws: until then there is nothing to smooth.
+        if (multisampled && samples > 1 && !msTarget.fbo && !make(msTarget, samples, sceneSize)) {
             Log::Warning("Multisampling x{0} is unavailable; drawing without it", samples);
             samples = 0;
         }
@@ -637,17 +639,23 @@ void GlRenderer::DrawFrame(glm::ivec2 size, float sceneScale, const RenderQueue&
     stats.drawCalls = 0;
     const float scale = std::clamp(sceneScale, 0.25f, 1.f);
     const glm::ivec2 scene = scale < 1.f ? glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1)) : size;
-    g.ensureTargets(size, scene);
-    const bool small = g.smallTarget.fbo != 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.msTarget.fbo ? g.msTarget.fbo : small ? g.smallTarget.fbo : g.screenTarget.fbo);
-    glViewport(0, 0, g.sceneSize.x, g.sceneSize.y);
+    // A frame whose scene nothing shows (no camera, or the opening fade's black over all of it)
+    // is the UI over a plain clear: it skips the multisampled and small targets and their copies.
+    const bool drawsScene = !queue.Views().empty() && !ui.CoversScreen(glm::vec2(size));
+    g.ensureTargets(size, scene, drawsScene);
+    const bool multisampled = drawsScene && g.msTarget.fbo != 0;
+    const bool small = drawsScene && g.smallTarget.fbo != 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? g.msTarget.fbo : small ? g.smallTarget.fbo : g.screenTarget.fbo);
+    const glm::ivec2 drawn = small ? g.sceneSize : size;
+    glViewport(0, 0, drawn.x, drawn.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(fallbackClear.r, fallbackClear.g, fallbackClear.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    for (const CameraView& view : queue.Views()) {
+    static const std::vector<CameraView> kNoViews;
+    for (const CameraView& view : drawsScene ? queue.Views() : kNoViews) {
         const Camera* cam = view.camera;
         if (cam->m_ClearFlags == CameraClear::Color) {
             glClearColor(cam->m_BackgroundColor.r, cam->m_BackgroundColor.g, cam->m_BackgroundColor.b, 1.f);
@@ -676,7 +684,7 @@ void GlRenderer::DrawFrame(glm::ivec2 size, float sceneScale, const RenderQueue&
 
     if (small) {
         // Resolve at the scene's size, stretch it over the screen, then draw the UI sharp on top.
-        if (g.msTarget.fbo) {
+        if (multisampled) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msTarget.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.smallTarget.fbo);
             glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, scene.x, scene.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -691,7 +699,7 @@ void GlRenderer::DrawFrame(glm::ivec2 size, float sceneScale, const RenderQueue&
     } else {
         g.drawUi(ui, stats);
         glDisable(GL_BLEND);
-        if (g.msTarget.fbo) {
+        if (multisampled) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msTarget.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.screenTarget.fbo);
             glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);

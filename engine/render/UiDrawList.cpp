@@ -45,4 +45,29 @@ void UiDrawList::AddTriangles(const Bitmap* texture, std::uint32_t version, cons
     cmd.indexCount += static_cast<std::uint32_t>(idx.size());
 }
 
+bool UiDrawList::CoversScreen(glm::vec2 size) const {
+    // Half a pixel of slack: canvas scaling may land an edge a hair inside the screen.
+    constexpr float kSlack = 0.5f;
+    for (const UiDrawCommand& c : commands) {
+        if (c.texture || c.clip) continue;
+        // Quads as AddQuad lays them out: corners b..b+3, triangles (b, b+1, b+2) and (b, b+2, b+3).
+        for (std::uint32_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
+            const std::uint32_t b = indices[i];
+            if (indices[i + 1] != b + 1 || indices[i + 2] != b + 2 || indices[i + 3] != b || indices[i + 4] != b + 2 ||
+                indices[i + 5] != b + 3 || b + 3 >= vertices.size())
+                continue;
+            const UiVertex* v = &vertices[b];
+            bool opaque = true;
+            for (int k = 0; k < 4; ++k) opaque = opaque && v[k].color.a >= 1.f;
+            // Axis-aligned: bottom-left, bottom-right, top-right, top-left.
+            const bool square = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                                v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+            if (!opaque || !square) continue;
+            const glm::vec2 lo = glm::min(v[0].position, v[2].position), hi = glm::max(v[0].position, v[2].position);
+            if (lo.x <= kSlack && lo.y <= kSlack && hi.x >= size.x - kSlack && hi.y >= size.y - kSlack) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -35,6 +35,10 @@ public:
     void AddTriangles(const Bitmap* texture, std::uint32_t textureVersion, const std::vector<UiVertex>& vertices,
                       const std::vector<std::uint32_t>& indices, const glm::vec4* clipRect = nullptr);
 
+    // True when an unclipped, plain-colour, fully opaque rectangle covers [0, size]: nothing drawn
+    // under the UI (the 3D scene) can show, as under the black of a level change.
+    bool CoversScreen(glm::vec2 size) const;
+
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UiDrawCommand> commands;

@@ -265,3 +265,75 @@ TEST_F(OffscreenRender, ScreenshotIsWrittenAsPng) {
 }
 
 }  // namespace
+
+namespace {
+
+// How the first frames hide the scene: no camera yet, or an opaque black over all of it.
+enum class Hidden { ByNoCamera, ByBlackCover };
+
+// A lit ball drawn by a fresh renderer after `hiddenFrames` frames in which nothing of the scene
+// shows (as under the game's opening fade), a black strip of UI along the bottom.
+Bitmap ballAfter(int hiddenFrames, Hidden how, bool& skipped) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Runtime runtime;
+    SdlPlatformOptions o;
+    o.windowSize = {96, 128};
+    o.hidden = true;
+    o.vsync = false;
+    auto* platform = runtime.AddSystem<SdlPlatform>(o);
+    auto* renderer = platform->HasGraphics() ? runtime.AddSystem<RenderSystem>(platform) : nullptr;
+    skipped = !renderer || !renderer->HasGraphics();
+    if (skipped) return {};
+    Node* camNode = runtime.GetScene().CreateNode("Main Camera");
+    camNode->SetPosition({0, 1, -4});
+    camNode->LookAt({0, 0.5f, 0});
+    camNode->AddComponent<Camera>()->m_BackgroundColor = {0.2f, 0.3f, 0.9f, 1};
+    runtime.GetScene().CreateNode("Sun")->AddComponent<DirectionalLight>();
+    Mesh ball(MeshParams{.primitive = MeshPrimitive::Sphere});
+    Material green;
+    green.SetMainColor({0.1f, 0.9f, 0.2f, 1});
+    Node* n = runtime.GetScene().CreateNode("Ball");
+    n->SetPosition({0, 0.5f, 0});
+    auto* r = n->AddComponent<MeshRenderer>();
+    r->SetSharedMesh(&ball);
+    r->SetSharedMaterial(&green);
+    QuadSource fade;
+    fade.rect = {0, 0, 96, 20};
+    fade.color = {0, 0, 0, 1};
+    renderer->AddUiSource(&fade);
+    if (hiddenFrames > 0) {
+        if (how == Hidden::ByNoCamera) camNode->SetActive(false);
+        else fade.rect = {0, 0, 96, 128};
+        runtime.RunFrames(hiddenFrames);
+        const Bitmap ui = renderer->ReadPixels();
+        const glm::vec4 clear = renderer->Settings().fallbackClear * 255.f + 0.5f;
+        EXPECT_EQ(ui.At(48, 120), glm::u8vec4(0, 0, 0, 255));
+        EXPECT_EQ(ui.At(48, 40), how == Hidden::ByNoCamera ? glm::u8vec4(glm::u8vec3(clear), 255) : glm::u8vec4(0, 0, 0, 255));
+        // Under the cover only the UI is drawn: one call for the black.
+        if (how == Hidden::ByBlackCover) {
+            EXPECT_EQ(renderer->Stats().drawCalls, 1);
+        }
+        camNode->SetActive(true);
+        fade.rect = {0, 0, 96, 20};
+    }
+    runtime.RunFrames(1);
+    Bitmap img = renderer->ReadPixels();
+    renderer->RemoveUiSource(&fade);
+    return img;
+}
+
+}  // namespace
+
+TEST(OffscreenRenderFirstFrames, ASceneFirstShownAfterHiddenFramesIsThePictureDrawnFromTheStart) {
+    // The multisampled target is made only when the scene first shows; the ball's round edge
+    // shows whether it was (a picture drawn without it differs there).
+    bool skipped = false;
+    const Bitmap fromStart = ballAfter(0, Hidden::ByNoCamera, skipped);
+    if (skipped) GTEST_SKIP() << "no GL context under the offscreen driver";
+    EXPECT_GT(fromStart.At(48, 70).g, 120);  // the ball is in the middle
+    for (Hidden how : {Hidden::ByNoCamera, Hidden::ByBlackCover}) {
+        const Bitmap later = ballAfter(2, how, skipped);
+        ASSERT_EQ(later.width, fromStart.width);
+        EXPECT_EQ(later.pixels, fromStart.pixels) << (how == Hidden::ByNoCamera ? "no camera" : "black cover");
+    }
+}
