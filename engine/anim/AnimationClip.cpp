@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include "engine/content/Archive.h"
+#include "engine/content/AssetDatabase.h"
 
 namespace engine {
 
 TT_REGISTER_ASSET(AnimationClip)
+
+namespace {
+// The biggest content files, played only by walking characters: read on first use, or ahead.
+[[maybe_unused]] const bool k_ReadOnFirstUse = (AssetDatabase::LoadOnFirstUse(typeid(AnimationClip)), true);
+}  // namespace
 
 void AnimationKey::Serialize(Archive& a) {
     a("m_Time", m_Time);
@@ -40,6 +46,7 @@ void AnimationClip::Serialize(Archive& a) {
 void AnimationClip::OnLoaded() { finish(); }
 
 void AnimationClip::AddTrack(AnimationTrack track) {
+    EnsureLoaded();
     m_Tracks.push_back(std::move(track));
     finish();
 }

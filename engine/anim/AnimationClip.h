@@ -33,8 +33,14 @@ struct AnimationTrack {
 class AnimationClip final : public Asset {
     TT_TYPE(AnimationClip)
 public:
-    float Length() const { return m_length; }
-    const std::vector<AnimationTrack>& Tracks() const { return m_Tracks; }
+    float Length() const {
+        EnsureLoaded();
+        return m_length;
+    }
+    const std::vector<AnimationTrack>& Tracks() const {
+        EnsureLoaded();
+        return m_Tracks;
+    }
     // For clips made in code: adds a track and updates the length.
     void AddTrack(AnimationTrack track);
     void Serialize(Archive& a) override;

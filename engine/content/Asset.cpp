@@ -1,5 +1,7 @@
 #include "engine/content/Asset.h"
 
+#include "engine/content/AssetDatabase.h"
+
 namespace engine {
 
 std::string Asset::Name() const {
@@ -7,6 +9,11 @@ std::string Asset::Name() const {
     std::string file = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
     auto dot = file.find_last_of('.');
     return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+void Asset::loadNow() const {
+    AssetDatabase* database = m_database;
+    database->FinishLoad(const_cast<Asset&>(*this), database->Report());
 }
 
 }  // namespace engine

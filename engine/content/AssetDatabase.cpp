@@ -1,6 +1,8 @@
 #include "engine/content/AssetDatabase.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_set>
 
 #include "engine/content/JsonReadArchive.h"
 #include "engine/content/JsonText.h"
@@ -17,6 +19,11 @@ namespace {
 std::unordered_map<std::string, AssetDatabase::Loader>& loaders() {
     static std::unordered_map<std::string, AssetDatabase::Loader> table;
     return table;
+}
+
+std::unordered_set<std::type_index>& deferredTypes() {
+    static std::unordered_set<std::type_index> types;
+    return types;
 }
 
 std::string lowerExtension(std::string_view path) {
@@ -110,9 +117,90 @@ std::unique_ptr<Asset> AssetDatabase::loadJson(const std::string& path, nlohmann
     return asset;
 }
 
-Asset* AssetDatabase::Load(std::string_view rawPath, ContentReport& report) {
+void AssetDatabase::LoadOnFirstUse(const std::type_info& type) { deferredTypes().insert(type); }
+
+bool AssetDatabase::LoadsOnFirstUse(const std::type_info& type) { return deferredTypes().count(type) > 0; }
+
+Asset* AssetDatabase::LoadForReference(std::string_view rawPath, const std::type_info& type, ContentReport& report) {
+    if (!m_deferring || !LoadsOnFirstUse(type)) return Load(rawPath, report);
     std::string path = Normalize(rawPath);
     if (auto it = m_assets.find(path); it != m_assets.end()) return it->second.failed ? nullptr : it->second.asset.get();
+    if (lowerExtension(path) != ".json" || ("/" + path + "/").find("/../") != std::string::npos) return Load(path, report);
+    std::unique_ptr<Asset> asset = TypeRegistry::CreateAsset(TypeRegistry::NameOf(type));
+    if (!asset) return Load(path, report);
+    asset->m_path = path;
+    asset->m_database = this;
+    Entry& entry = m_assets[path];
+    entry.asset = std::move(asset);
+    Asset* raw = entry.asset.get();
+    m_order.push_back(raw);
+    m_pending.push_back(raw);
+    return raw;
+}
+
+void AssetDatabase::FinishLoad(Asset& asset, ContentReport& report) {
+    if (asset.m_database != this) return;
+    // Cleared first: references back to this asset met while reading it take it as it is.
+    asset.m_database = nullptr;
+    const std::string& path = asset.m_path;
+    nlohmann::json doc;
+    if (!ReadJson(path, doc, report)) return;
+    if (!doc.is_object()) {
+        report.Add(path, "", "expected an object, got " + JsonReadArchive::KindOf(doc));
+        return;
+    }
+    auto type = doc.find("type");
+    if (type == doc.end() || !type->is_string() || type->get_ref<const std::string&>() != asset.TypeName()) {
+        std::string got = type == doc.end() ? std::string("no type") : type->is_string() ? type->get<std::string>() : JsonReadArchive::KindOf(*type);
+        report.Add(path, "/type", std::string("expected an asset of type ") + asset.TypeName() + ", got " + got);
+        return;
+    }
+    readFields(asset, doc, report);
+    asset.OnLoaded();
+}
+
+bool AssetDatabase::LoadNextPending() {
+    while (m_pendingDone < m_pending.size()) {
+        Asset* asset = m_pending[m_pendingDone++];
+        if (asset->LoadPending()) {
+            FinishLoad(*asset, m_report);
+            return true;
+        }
+    }
+    m_pending.clear();
+    m_pendingDone = 0;
+    return false;
+}
+
+void AssetDatabase::FinishPending(ContentReport& report) {
+    // Index-based: reading one asset may add more to the list.
+    while (m_pendingDone < m_pending.size()) {
+        Asset* asset = m_pending[m_pendingDone++];
+        FinishLoad(*asset, report);
+    }
+    m_pending.clear();
+    m_pendingDone = 0;
+}
+
+std::size_t AssetDatabase::PendingCount() const {
+    return static_cast<std::size_t>(std::count_if(m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingDone), m_pending.end(),
+                                                  [](const Asset* a) { return a->LoadPending(); }));
+}
+
+void AssetDatabase::readFields(Asset& asset, nlohmann::json& doc, ContentReport& report) {
+    JsonReadArchive archive(doc, asset.m_path, "", report);
+    asset.Serialize(archive);
+    archive.ReportUnknownFields({"type"});
+}
+
+Asset* AssetDatabase::Load(std::string_view rawPath, ContentReport& report) {
+    std::string path = Normalize(rawPath);
+    if (auto it = m_assets.find(path); it != m_assets.end()) {
+        if (it->second.failed) return nullptr;
+        Asset* known = it->second.asset.get();
+        if (known->LoadPending()) FinishLoad(*known, report);
+        return known;
+    }
     if (path.empty() || ("/" + path + "/").find("/../") != std::string::npos) {
         report.Add(path, "", "not a content path");
         return nullptr;
@@ -143,11 +231,7 @@ Asset* AssetDatabase::Load(std::string_view rawPath, ContentReport& report) {
     Asset* raw = entry.asset.get();
     m_order.push_back(raw);
     // Fields load after the asset is known, so that assets referring to each other find each other.
-    if (isJson && !dynamic_cast<Prefab*>(raw)) {
-        JsonReadArchive archive(doc, path, "", report);
-        raw->Serialize(archive);
-        archive.ReportUnknownFields({"type"});
-    }
+    if (isJson && !dynamic_cast<Prefab*>(raw)) readFields(*raw, doc, report);
     raw->OnLoaded();
     return raw;
 }
@@ -189,6 +273,8 @@ std::vector<Asset*> AssetDatabase::LoadAll(std::string_view folder, ContentRepor
 }
 
 void AssetDatabase::Clear() {
+    m_pending.clear();
+    m_pendingDone = 0;
     m_order.clear();
     m_assets.clear();
     m_report.Clear();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +72,27 @@ public:
     }
     const std::vector<Asset*>& Loaded() const { return m_order; }
 
+    // Asset types whose files are read on first use rather than when a field names them (big
+    // data not every level needs: animation clips, cloth outfits). A reference to one checks that
+    // the file exists and hands out the asset unread; its accessors call EnsureLoaded, and
+    // LoadNextPending reads waiting ones ahead, a few a frame. Problems in such a file are
+    // reported when it is read (one line each) and the asset keeps its defaults as far as the file
+    // failed. A direct Load, and every load while deferring is off (the content check), reads at once.
+    static void LoadOnFirstUse(const std::type_info& type);
+    static bool LoadsOnFirstUse(const std::type_info& type);
+    void SetDeferring(bool enabled) { m_deferring = enabled; }
+    bool Deferring() const { return m_deferring; }
+    // The asset of `path` for a field of `type`: unread when `type` loads on first use (see above),
+    // otherwise as Load.
+    Asset* LoadForReference(std::string_view path, const std::type_info& type, ContentReport& report);
+    // Reads a waiting asset now (done by its first use); problems go to `report`.
+    void FinishLoad(Asset& asset, ContentReport& report);
+    // Reads the oldest waiting asset; false when none waits.
+    bool LoadNextPending();
+    // Reads every waiting asset, including those that reading them makes wait.
+    void FinishPending(ContentReport& report);
+    std::size_t PendingCount() const;
+
     // Reads and parses a JSON file under the root (comments allowed); false after reporting.
     bool ReadJson(std::string_view path, nlohmann::json& out, ContentReport& report) const;
     // Documents are taken from `cache` when it holds one parsed from the very same text, and
@@ -89,12 +111,18 @@ private:
         bool failed = false;
     };
     std::unique_ptr<Asset> loadJson(const std::string& path, nlohmann::json& doc, ContentReport& report);
+    // Reads the fields of an asset created before its file was read.
+    void readFields(Asset& asset, nlohmann::json& doc, ContentReport& report);
     void reportWrongType(std::string_view path, Asset* asset, const std::type_info& wanted, ContentReport& report);
 
     std::filesystem::path m_root = ".";
     ParsedJsonCache* m_parsedCache = nullptr;
     std::unordered_map<std::string, Entry> m_assets;
     std::vector<Asset*> m_order;
+    // Assets handed out unread, oldest first (entries already read are skipped).
+    std::vector<Asset*> m_pending;
+    std::size_t m_pendingDone = 0;
+    bool m_deferring = true;
     ContentReport m_report;
 };
 

@@ -12,6 +12,9 @@
 namespace engine {
 
 ContentReport ContentChecker::Run(AssetDatabase& db) {
+    // Everything is read and checked now, also what play reads only on first use.
+    const bool deferring = db.Deferring();
+    db.SetDeferring(false);
     std::vector<std::string> files;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(db.Root(), ec);
@@ -41,6 +44,7 @@ ContentReport ContentChecker::Run(AssetDatabase& db) {
             origin.component->CheckContent(found);
         }
     }
+    db.FinishPending(found);
     // Checks may load more assets; index-based so the list may grow while walking it.
     for (std::size_t i = 0; i < db.Loaded().size(); ++i) {
         Asset* asset = db.Loaded()[i];
@@ -56,6 +60,7 @@ ContentReport ContentChecker::Run(AssetDatabase& db) {
     // Nested prefabs are built again by every file using them: each problem counts once.
     ContentReport report;
     report.Merge(found, /*unique=*/true);
+    db.SetDeferring(deferring);
     return report;
 }
 

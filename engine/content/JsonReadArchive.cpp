@@ -354,7 +354,7 @@ bool JsonReadArchive::AssetReference(const char* name, Asset*& asset, const std:
         m_report.Add(m_file, fieldPath(name), "missing asset \"" + path + "\"");
         return false;
     }
-    Asset* loaded = db.Load(path, m_report);
+    Asset* loaded = db.LoadForReference(path, type, m_report);
     if (!loaded) return false;  // the asset's own file reported why
     if (!accepts(loaded)) {
         m_report.Add(m_file, fieldPath(name),

@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/PendingAssetLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/particles/ParticleSimulator.h"
@@ -30,6 +32,8 @@ void GameSystems::Add(engine::Runtime& runtime, const Options& options) {
     if (options.particles) engine::ParticleSimulator::Obtain();
     // Last: a frame's preference writes are handed to the disk once everything else has run.
     if (options.commitPreferences) runtime.AddSystem<engine::PreferenceCommitter>();
+    // After everything else, so that it sees what the frame has already cost.
+    if (options.readAhead) runtime.AddSystem<engine::PendingAssetLoader>(engine::AssetDatabase::Instance());
 }
 
 }  // namespace SDK

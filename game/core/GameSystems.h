@@ -24,6 +24,8 @@ public:
         engine::Platform* renderTo = nullptr;
         bool particles = true;
         bool commitPreferences = false;
+        // Assets read on first use are read ahead at the end of light frames.
+        bool readAhead = true;
     };
 
     // Adds the systems to `runtime`, which must be the current runtime; call it before the first frame.

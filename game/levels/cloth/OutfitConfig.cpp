@@ -1,6 +1,7 @@
 #include "game/levels/cloth/OutfitConfig.h"
 
 #include "engine/content/Archive.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentReport.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Sprite.h"
@@ -14,6 +15,7 @@ void OutfitConfig::Serialize(engine::Archive& a) {
 }
 
 void OutfitConfig::CheckContent(engine::ContentReport& report) const {
+    EnsureLoaded();
     for (const ClothEntityConfig* piece : m_Clothes) {
         if (!piece) {
             report.Problem("an outfit piece is missing");
@@ -30,3 +32,9 @@ void OutfitConfig::CheckContent(engine::ContentReport& report) const {
 }  // namespace GameplayLogic::Matching::ClothMatching
 
 TT_REGISTER_ASSET(GameplayLogic::Matching::ClothMatching::OutfitConfig)
+
+namespace {
+// Outfits pull in every cloth mesh and texture, and only cloth levels use them.
+[[maybe_unused]] const bool k_OutfitsReadOnFirstUse =
+    (engine::AssetDatabase::LoadOnFirstUse(typeid(GameplayLogic::Matching::ClothMatching::OutfitConfig)), true);
+}  // namespace

@@ -14,10 +14,20 @@ class ClothEntityConfig;
 class OutfitConfig : public engine::Asset, public IColourSymbolProvider {
     TT_TYPE(OutfitConfig)
 public:
-    const std::vector<const ClothEntityConfig*>& Clothes() const { return m_Clothes; }
-    void SetClothes(std::vector<const ClothEntityConfig*> clothes) { m_Clothes = std::move(clothes); }
+    // Outfits are read when a cloth level first asks for them (or ahead, a few a frame).
+    const std::vector<const ClothEntityConfig*>& Clothes() const {
+        EnsureLoaded();
+        return m_Clothes;
+    }
+    void SetClothes(std::vector<const ClothEntityConfig*> clothes) {
+        EnsureLoaded();
+        m_Clothes = std::move(clothes);
+    }
     // Outfits are told apart by colour; every piece of the outfit carries this shape.
-    engine::ui::Sprite* ColourSymbol() const override { return m_Symbol; }
+    engine::ui::Sprite* ColourSymbol() const override {
+        EnsureLoaded();
+        return m_Symbol;
+    }
 
     void Serialize(engine::Archive& a) override;
     // The authoring check: every piece must point back at this outfit.

@@ -1,5 +1,6 @@
 #include "tests/engine/content/ContentTestTypes.h"
 
+#include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentReport.h"
 #include "engine/core/Node.h"
 
@@ -34,5 +35,8 @@ TT_REGISTER_COMPONENT(Probe)
 TT_REGISTER_COMPONENT(AllFields)
 TT_REGISTER_ASSET(Config)
 TT_REGISTER_ASSET(OtherConfig)
+TT_REGISTER_ASSET(LateConfig)
+TT_REGISTER_COMPONENT(LateUser)
+[[maybe_unused]] const bool k_LateReadOnFirstUse = (engine::AssetDatabase::LoadOnFirstUse(typeid(LateConfig)), true);
 
 }  // namespace contenttest

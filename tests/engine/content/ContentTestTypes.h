@@ -49,6 +49,35 @@ public:
     void Serialize(engine::Archive& a) override { a("m_Value", m_Value); }
 };
 
+// An asset type read on first use, as the game's clips and outfits are.
+class LateConfig : public engine::Asset {
+    TT_TYPE(ContentTestLateConfig)
+public:
+    int Value() const {
+        EnsureLoaded();
+        return m_Value;
+    }
+    const LateConfig* Next() const {
+        EnsureLoaded();
+        return m_Next;
+    }
+    void Serialize(engine::Archive& a) override {
+        a("m_Value", m_Value);
+        a("m_Next", m_Next);
+    }
+
+private:
+    int m_Value = 0;
+    LateConfig* m_Next = nullptr;
+};
+
+class LateUser : public engine::Behaviour {
+    TT_TYPE(ContentTestLateUser)
+public:
+    std::vector<LateConfig*> m_Late;
+    void Serialize(engine::Archive& a) override { a("m_Late", m_Late); }
+};
+
 // Records its lifecycle into a shared journal so tests can check the order of setRefs and Awake.
 class Probe : public engine::Behaviour {
     TT_TYPE(ContentTestProbe)

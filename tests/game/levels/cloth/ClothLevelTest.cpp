@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/autoplay/ClothLevelPlayer.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/platform/Input.h"
 #include "game/core/GameConfig.h"
@@ -63,6 +64,28 @@ TEST(ClothLevelTest, TheRandomizerDealsEveryPieceOnceAndNeverLeavesACharacterDre
             ExpectDealtWrongly(*level, c.characters);
         }
     }
+}
+
+// Outfits are read when a cloth level first needs them (or ahead, between frames): the deals are
+// the very ones of a game that read every outfit at start.
+TEST(ClothLevelTest, OutfitsReadOnFirstUseDealAsIfReadAtStart) {
+    std::vector<std::string> deals[2];
+    for (bool deferring : {false, true}) {
+        SCOPED_TRACE(deferring ? "read on first use" : "read at start");
+        engine::Assets::Database().SetDeferring(deferring);
+        ClothTestWorld w(99);
+        ClothMatchingLevel* level = w.Load("levels/cloth/ClothLevel02.json");
+        ASSERT_NE(level, nullptr);
+        for (int play = 0; play < 6; ++play) {
+            w.Show(level);
+            for (CharacterDressingHandler* handler : level->GetClothRandomizer()->DressingHandlers())
+                for (auto& slot : handler->ClothEntities()) deals[deferring].push_back(slot->Cloth ? slot->Cloth->Path() : "-");
+        }
+        for (const OutfitConfig* outfit : level->GetClothRandomizer()->UsedClothConfigs()) EXPECT_FALSE(outfit->LoadPending());
+    }
+    engine::Assets::Database().SetDeferring(true);
+    EXPECT_FALSE(deals[0].empty());
+    EXPECT_EQ(deals[0], deals[1]);
 }
 
 // The characters come from the pool, stand on the points and belong to the level's gender.
