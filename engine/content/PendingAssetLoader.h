@@ -13,7 +13,7 @@ class AssetDatabase;
 class PendingAssetLoader final : public System {
 public:
     // Time a frame may reach with the reads included; one read may go past it (a few 0.1 ms).
-    static constexpr std::chrono::microseconds k_FrameBudget{1500};
+    static constexpr std::chrono::microseconds k_FrameBudget{1000};
     // The first frames build the first level: nothing is read ahead in them.
     static constexpr int k_QuietFrames = 3;
 
