@@ -10,13 +10,13 @@
 #include "game/core/GameSystems.h"
 
 // The shipped main scene, headless, with the engine systems of a game run (in the app's order),
-// showing the start popup of `levelNumber`.
+// showing the start popup of `levelNumber` after `settleFrames` frames.
 struct MainSceneGame {
     engine::PreferenceStore store;
     engine::Runtime runtime;
     engine::HeadlessPlatform* platform = nullptr;
 
-    explicit MainSceneGame(int levelNumber) {
+    explicit MainSceneGame(int levelNumber, int settleFrames = 40) {
         engine::Log::SetPrinting(false);
         platform = runtime.AddSystem<engine::HeadlessPlatform>();
         SDK::GameSystems::Add(runtime, {});
@@ -24,7 +24,7 @@ struct MainSceneGame {
         engine::Prefs::SetInt("LevelSaving", levelNumber);
         engine::Assets::SetRoot(TT_CONTENT_DIR);
         engine::SceneLoader::LoadScene("scenes/main.json", runtime.GetScene());
-        runtime.RunFrames(40);
+        runtime.RunFrames(settleFrames);
     }
     ~MainSceneGame() { runtime.ClearScene(); }
 };

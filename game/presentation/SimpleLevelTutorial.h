@@ -38,6 +38,10 @@ public:
     // `entityNode`, when given, receives the entity the move starts from.
     bool PickMove(glm::vec3& from, glm::vec3& to, engine::Node** entityNode = nullptr) const;
 
+    // Frames after the level's load until the hand's picture is drawn (the load's own pieces
+    // of work come first); it is drawn on the start screen, not in the frame the level starts.
+    static constexpr int k_HandPrepareDelayFrames = 8;
+
 private:
     // The cloth levels' move: a swap of two characters' pieces that brings one closer to its outfit.
     bool pickSwap(glm::vec3& from, glm::vec3& to, engine::Node** entityNode) const;
@@ -54,9 +58,6 @@ private:
     bool m_HasLastMove = false;
     glm::vec3 m_LastTo{0.f};
     engine::Handle<engine::Node> m_Pressed;
-    // Frames after the level's load until the hand's picture is drawn (the load's own pieces
-    // of work come first); it is drawn on the start screen, not in the frame the level starts.
-    static constexpr int k_HandPrepareDelayFrames = 8;
     int m_FramesToHandPrepare = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/tween/NodeTweens.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/SimpleLevelTutorial.h"
 #include "game/presentation/SpriteBillboard.h"
@@ -195,6 +196,30 @@ TEST(TutorialHandTest, TheTapPulseBeatsInPlaceUntilHidden) {
     world.hand->Hide();
     EXPECT_FALSE(engine::Tweens::IsTweening(world.HandNode()));
     EXPECT_FLOAT_EQ(world.HandNode()->LocalScale().x, 1.f);
+}
+
+// The hand's picture is drawn on the start screen, a few frames after the level is laid out,
+// so the frame the level starts in draws none; a look set later is still drawn when it wakes.
+TEST(SimpleLevelTutorialTest, TheHandsPictureIsDrawnBeforeTheLevelStartsAndALaterLookStillShows) {
+    TutorialWorld world;
+    auto* picture = world.HandNode()->AddComponent<SpriteBillboard>();
+    std::unique_ptr<engine::ui::Sprite> ring = engine::ui::Sprite::Ring(24, 4.f);
+    const glm::vec4 black(0.f, 0.f, 0.f, 1.f);
+    picture->SetLook(1.f, true, black, glm::vec4(1.f, 0.f, 0.f, 1.f));
+    picture->SetSprite(ring.get());
+    ASSERT_EQ(picture->Picture().At(12, 12), glm::u8vec4(255, 0, 0, 255)) << "the ring's inside takes the fill";
+    // A look set from code is drawn when next asked, not at once.
+    picture->SetLook(1.f, true, black, glm::vec4(0.f, 1.f, 0.f, 1.f));
+    world.tutorial->GetNode()->SetActive(false);
+    world.tutorial->GetNode()->SetActive(true);
+    world.Frame(SimpleLevelTutorial::k_HandPrepareDelayFrames + 1);
+    EXPECT_FALSE(world.HandNode()->ActiveSelf());
+    EXPECT_EQ(picture->Picture().At(12, 12), glm::u8vec4(0, 255, 0, 255)) << "drawn while the hand is still hidden";
+
+    picture->SetLook(1.f, true, black, glm::vec4(0.f, 0.f, 1.f, 1.f));
+    world.StartLevel();
+    ASSERT_TRUE(world.HandNode()->ActiveInHierarchy());
+    EXPECT_EQ(picture->Picture().At(12, 12), glm::u8vec4(0, 0, 255, 255)) << "waking draws the newest look";
 }
 
 // The hand's picture: a line icon drawn filled, so that it reads over any part of the scene.

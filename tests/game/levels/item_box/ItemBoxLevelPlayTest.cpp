@@ -162,6 +162,56 @@ TEST(ItemBoxLevelPlayTest, ABoxFilledWhileRidingInArrivesThenLeavesLikeEveryFull
 }
 
 
+// The shipped main scene run only until its first level (`levelNumber`) is laid out.
+struct FirstLoadWorld : tt_test::MainSceneWorld {
+    explicit FirstLoadWorld(int levelNumber) : MainSceneWorld(1234) {
+        engine::Prefs::SetInt("LevelSaving", levelNumber);
+        engine::ContentReport report;
+        LoadMainScene(report);
+        ExpectNoProblems(report);
+        RunUntilLevelLoaded();
+    }
+    ItemBoxMatchingLevel* Level() const { return dynamic_cast<ItemBoxMatchingLevel*>(LevelManager::Instance()->CurrentLevel()); }
+    static std::size_t ItemHolders() { return GameplayLogic::Matching::MatchingEntityPool::Instance()->GetNode()->ChildCount(); }
+    std::vector<glm::vec3> SpawnPoints() const {
+        std::vector<glm::vec3> points;
+        for (const auto& handle : Level()->GetItemSpawner()->Items()) points.push_back(handle->GetNode()->Position());
+        return points;
+    }
+};
+
+// No frame builds many pieces of a level: the pools build what the first level takes before it
+// is announced, the busiest level's load builds none itself, and the items it still lacks come
+// one new holder a frame. Play pressed at once takes them all, and the heap is the same either way.
+TEST(ItemBoxLevelPlayTest, ALevelsItemsComeOneNewHolderAFrameAndPlayTakesTheRestInTheSameHeap) {
+    std::vector<glm::vec3> spreadPoints;
+    {
+        FirstLoadWorld spread(4);
+        ItemBoxMatchingLevel* level = spread.Level();
+        ASSERT_NE(level, nullptr);
+        const std::size_t wanted = level->Configs().size() * static_cast<std::size_t>(level->SpawnAmount());
+        const std::size_t ready = FirstLoadWorld::ItemHolders();
+        ASSERT_GT(ready, 0u) << "holders were built before the first level";
+        ASSERT_LT(ready, wanted);
+        EXPECT_EQ(level->GetItemSpawner()->Items().size(), ready) << "the load took the ready holders and built none";
+        EXPECT_EQ(level->GetItemSpawner()->WaitingCount(), wanted - ready);
+        EXPECT_NE(level->GetBoxHandler()->CurrentBox(), nullptr) << "the box is laid out with the level";
+        for (std::size_t frame = 1; level->GetItemSpawner()->WaitingCount() > 0 && frame <= wanted; ++frame) {
+            spread.runtime.Step();
+            EXPECT_EQ(FirstLoadWorld::ItemHolders(), ready + frame) << "one new holder a frame";
+        }
+        EXPECT_EQ(level->GetItemSpawner()->Items().size(), wanted);
+        spreadPoints = spread.SpawnPoints();
+    }
+
+    FirstLoadWorld atOnce(4);
+    ASSERT_GT(atOnce.Level()->GetItemSpawner()->WaitingCount(), 0u);
+    atOnce.Start(0);
+    EXPECT_EQ(atOnce.Level()->GetItemSpawner()->WaitingCount(), 0u);
+    EXPECT_EQ(atOnce.SpawnPoints(), spreadPoints) << "the same items in the same places";
+    for (const auto& handle : atOnce.Level()->GetItemSpawner()->Items()) EXPECT_TRUE(handle->GetNode()->ActiveInHierarchy());
+}
+
 // Level 1 of the game, played to its win by dragging items from the heap into the box.
 TEST(ItemBoxLevelPlayTest, TheFirstLevelIsWonByDraggingItemsIntoTheBox) {
     ItemBoxWorld w(1);
