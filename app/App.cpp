@@ -239,14 +239,17 @@ void App::runFrames() {
     // A browser hands out frames from its own loop (and this call never returns there).
     auto stats = std::make_shared<FrameStats>();
     int frame = 0;
+    // The built-in player plays as fast as the browser allows; a person (or shown hints) in real time.
+    const auto pace = m_options.autoplayLevels && !m_options.autoplayHints ? engine::FramePacer::Mode::AsFastAsBudget
+                                                                          : engine::FramePacer::Mode::RealTime;
     engine::BrowserPage::RunLoop(
-        [this, frame, stats]() mutable {
+        [this, frame, stats](float deltaSeconds, bool render) mutable {
             if (m_options.frames && frame >= *m_options.frames) return false;
             if (m_exitRequested || m_reloadRequested || m_runtime->QuitRequested() || g_stopSignal) return false;
             // A crash test's kill: no quit callbacks, no flush, as a phone's kill of the app.
             if (m_options.killAtFrame && frame == *m_options.killAtFrame) std::raise(SIGKILL);
             if (m_options.frameStats) stats->BeginFrame();
-            m_runtime->Step();
+            m_runtime->Step(deltaSeconds, render);
             if (m_options.frameStats) stats->EndFrame();
             ++frame;
             return true;
@@ -258,7 +261,8 @@ void App::runFrames() {
                 return;
             }
             finish();
-        });
+        },
+        pace);
 }
 
 bool App::reload() {

@@ -207,6 +207,9 @@ void Autoplay::waitForStartScreen() {
 
 void Autoplay::waitForLevelStart() {
     if (openPopup<SDK::Ui::StartLogic::Popup_LevelStart>()) {
+        // A shown tap waits for a person's finger: the wait counts from when the tap was made,
+        // or a slow tap would be taken for a lost one and the start screen looked for again.
+        if (m_finger.ShowOnly() && m_finger.Busy()) m_lastTap = now();
         // Still showing long after the tap: the tap was lost, so look for the button again.
         if (now() - m_lastTap > k_TapRetrySeconds) {
             m_screen.Forget();

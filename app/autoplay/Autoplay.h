@@ -71,6 +71,7 @@ public:
     static double LevelLimit(float playingTime);
 
     int LevelsWon() const { return m_won; }
+    const AutoplayFinger& Finger() const { return m_finger; }
 
 private:
     enum class Stage {

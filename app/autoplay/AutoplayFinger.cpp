@@ -103,6 +103,8 @@ void AutoplayFinger::showGesture(engine::Platform& platform) {
         }
         ++m_hintsShown;
         m_hintShown = true;
+        m_hintPress = press;
+        m_hintRelease = release;
         char json[160];
         std::snprintf(json, sizeof json, "{\"seq\":%d,\"press\":[%.1f,%.1f],\"release\":[%.1f,%.1f],\"drag\":%s}", m_hintsShown,
                       press.x, press.y, release.x, release.y, drag ? "true" : "false");

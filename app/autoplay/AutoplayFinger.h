@@ -46,6 +46,12 @@ public:
     bool ShowOnly() const { return m_showOnly; }
     // Hints published so far.
     int HintsShown() const { return m_hintsShown; }
+    // The press and release of the hint shown now; false when none waits for a real touch.
+    bool ShownHint(glm::vec2& press, glm::vec2& release) const {
+        press = m_hintPress;
+        release = m_hintRelease;
+        return m_hintShown;
+    }
 
 private:
     struct Report {
@@ -67,6 +73,8 @@ private:
     bool m_showOnly = false;
     bool m_hintShown = false;
     int m_hintsShown = 0;
+    glm::vec2 m_hintPress{0.f};
+    glm::vec2 m_hintRelease{0.f};
 };
 
 }  // namespace app

@@ -36,7 +36,7 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::CurrentOrNull() { return g_current; }
 
-void Runtime::Step(float deltaSeconds) {
+void Runtime::Step(float deltaSeconds, bool render) {
     float unscaled = deltaSeconds;
     if (unscaled < 0.f) {
         if (m_options.fixedFrameTime) {
@@ -81,7 +81,7 @@ void Runtime::Step(float deltaSeconds) {
     m_scene.RunLateUpdate();
     forEachSystem([&](System& s) { s.AfterLateUpdate(); });
     m_scene.FlushDestroyed();
-    forEachSystem([&](System& s) { s.Render(); });
+    if (render) forEachSystem([&](System& s) { s.Render(); });
     forEachSystem([&](System& s) { s.EndFrame(); });
 }
 

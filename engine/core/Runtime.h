@@ -60,7 +60,8 @@ public:
     }
 
     // Runs one frame; `deltaSeconds` < 0 means: the fixed 1/60 s or the wall clock per options.
-    void Step(float deltaSeconds = -1.f);
+    // Without `render` the frame is played but not drawn (a browser catching up draws the last).
+    void Step(float deltaSeconds = -1.f, bool render = true);
     void RunFrames(int count);
 
     void Pause(bool paused);

@@ -14,21 +14,24 @@ namespace engine {
 namespace {
 
 struct Loop {
-    std::function<bool()> step;
+    FramePacer::Step step;
     std::function<void()> done;
+    FramePacer pacer{FramePacer::Mode::RealTime, [] { return emscripten_get_now() / 1000.0; }};
     bool shown = false;
 };
 
 void runFrame(void* arg) {
     auto* loop = static_cast<Loop*>(arg);
-    if (loop->step()) {
+    if (loop->pacer.AnimationFrame(loop->step)) {
         // The page's loading cover goes once the first frame is on the canvas.
         if (!loop->shown) EM_ASM({ if (Module.tidytownFirstFrame) Module.tidytownFirstFrame(); });
         loop->shown = true;
         return;
     }
     emscripten_cancel_main_loop();
-    loop->done();
+    // `done` may start a new loop, which replaces the one in hand.
+    auto done = std::move(loop->done);
+    done();
     EM_ASM({ if (Module.tidytownEnded) Module.tidytownEnded(); });
 }
 
@@ -50,10 +53,12 @@ EM_JS(void, pagePublish, (const char* key, const char* json), {
 
 bool BrowserPage::InBrowser() { return true; }
 
-void BrowserPage::RunLoop(std::function<bool()> step, std::function<void()> done) {
+void BrowserPage::RunLoop(FramePacer::Step step, std::function<void()> done, FramePacer::Mode mode) {
     // Lives as long as the page: the browser calls back into it every animation frame.
     static Loop loop;
-    loop = {std::move(step), std::move(done)};
+    loop.step = std::move(step);
+    loop.done = std::move(done);
+    loop.pacer = FramePacer(mode, [] { return emscripten_get_now() / 1000.0; });
     emscripten_set_main_loop_arg(&runFrame, &loop, 0, 1);
 }
 
@@ -83,8 +88,8 @@ void BrowserPage::Publish(std::string_view key, std::string_view json) {
 
 bool BrowserPage::InBrowser() { return false; }
 
-void BrowserPage::RunLoop(std::function<bool()> step, std::function<void()> done) {
-    while (step()) {
+void BrowserPage::RunLoop(FramePacer::Step step, std::function<void()> done, FramePacer::Mode) {
+    while (step(-1.f, true)) {
     }
     done();
 }

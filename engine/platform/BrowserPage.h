@@ -2,6 +2,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -14,9 +15,11 @@ class BrowserPage {
 public:
     // True in the WebAssembly build.
     static bool InBrowser();
-    // Runs `step` once per frame until it returns false, then `done`. In the browser the frames
-    // come from the page's animation loop and this call never returns (its stack stays alive).
-    static void RunLoop(std::function<bool()> step, std::function<void()> done);
+    // Runs `step` (one game frame: its length in seconds, < 0 for the runtime's own clock, and
+    // whether it is drawn) until it returns false, then `done`. In the browser the frames come
+    // from the page's animation loop, paced by `mode` (see FramePacer), and this call never
+    // returns (its stack stays alive); elsewhere every frame is drawn and uses the runtime's clock.
+    static void RunLoop(FramePacer::Step step, std::function<void()> done, FramePacer::Mode mode);
     // The safe area in drawable pixels (bottom-left origin) of a `size` screen, from the page's
     // CSS safe-area insets scaled by the device pixel ratio; the whole screen outside a browser.
     static ScreenRect SafeArea(glm::ivec2 size);

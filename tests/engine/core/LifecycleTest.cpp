@@ -252,3 +252,29 @@ TEST_F(LifecycleTest, ComponentLookupsRespectHierarchyOrderAndActivity) {
     a->SetActive(true);
     EXPECT_EQ(scene.FindFirstActive<Recorder>(), ra1);
 }
+
+namespace {
+// Notes the system hooks a frame reaches.
+class HookRecorder : public System {
+public:
+    explicit HookRecorder(Journal* journal) : m_journal(journal) {}
+    const char* SystemName() const override { return "HookRecorder"; }
+    void BeginFrame() override { m_journal->push_back("BeginFrame"); }
+    void Render() override { m_journal->push_back("Render"); }
+    void EndFrame() override { m_journal->push_back("EndFrame"); }
+
+private:
+    Journal* m_journal;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AnUndrawnFrameRunsEverythingButTheDrawing) {
+    runtime.AddSystem<HookRecorder>(&journal);
+    runtime.GetScene().CreateNode("n")->AddComponent<Recorder>("n", &journal);
+    runtime.Step(0.05f, false);
+    EXPECT_EQ(journal, (Journal{"n.Awake", "n.OnEnable", "BeginFrame", "n.Start", "n.Update", "n.LateUpdate", "EndFrame"}));
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
+    journal.clear();
+    runtime.Step(0.01f);
+    EXPECT_EQ(only(journal, "Render"), (Journal{"Render"}));
+}
