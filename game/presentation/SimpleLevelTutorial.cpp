@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/FindingChildExtension.h"
 #include "game/core/GameManager.h"
 #include "game/input/InputManager.h"
@@ -41,13 +42,17 @@ void SimpleLevelTutorial::CheckContent(engine::ContentReport& report) const {
 
 TutorialHand* SimpleLevelTutorial::Hand() const { return m_Hand.Get(); }
 
-void SimpleLevelTutorial::prepareHand() {
-    if (TutorialHand* hand = m_Hand.Get())
-        for (SpriteBillboard* picture : hand->GetNode()->GetComponentsInChildren<SpriteBillboard>(true)) picture->Prepare();
+void SimpleLevelTutorial::prepareHand(bool picture) {
+    TutorialHand* hand = m_Hand.Get();
+    if (!hand) return;
+    for (SpriteBillboard* billboard : hand->GetNode()->GetComponentsInChildren<SpriteBillboard>(true)) {
+        if (picture) billboard->Prepare();
+        else if (const engine::ui::Sprite* sprite = billboard->GetSprite()) sprite->Pixels();
+    }
 }
 
 void SimpleLevelTutorial::OnEnable() {
-    m_FramesToHandPrepare = k_HandPrepareDelayFrames;
+    m_FramesToHandPrepare = k_HandPrepareDelayFrames + 1;
     SDK::GameManager::onLevelStarted.Add(this, &SimpleLevelTutorial::onLevelStarted);
     SDK::InputLogic::InputManager::OnInputDown.Add(this, &SimpleLevelTutorial::onInputDown);
 }
@@ -139,7 +144,11 @@ bool SimpleLevelTutorial::pickSwap(glm::vec3& from, glm::vec3& to, engine::Node*
 }
 
 void SimpleLevelTutorial::Update() {
-    if (m_FramesToHandPrepare > 0 && --m_FramesToHandPrepare == 0) prepareHand();
+    // The sprite's own pixels (its glyph) one frame, the hand's filled picture the next.
+    if (m_FramesToHandPrepare > 0) {
+        --m_FramesToHandPrepare;
+        if (m_FramesToHandPrepare <= 1) prepareHand(m_FramesToHandPrepare == 0);
+    }
     if (!m_Picking) return;
     TutorialHand* hand = m_Hand.Get();
     if (!hand) return;

@@ -38,8 +38,8 @@ public:
     // `entityNode`, when given, receives the entity the move starts from.
     bool PickMove(glm::vec3& from, glm::vec3& to, engine::Node** entityNode = nullptr) const;
 
-    // Frames after the level's load until the hand's picture is drawn (the load's own pieces
-    // of work come first); it is drawn on the start screen, not in the frame the level starts.
+    // Frames after the level's load until the hand's sprite is drawn (the load's own pieces of
+    // work come first), its filled picture the frame after: on the start screen, not at Play.
     static constexpr int k_HandPrepareDelayFrames = 8;
 
 private:
@@ -47,7 +47,8 @@ private:
     bool pickSwap(glm::vec3& from, glm::vec3& to, engine::Node** entityNode) const;
     void onLevelStarted();
     void onInputDown(glm::vec2 position);
-    void prepareHand();
+    // The hand's sprite pixels, or (`picture`) its billboard's finished picture.
+    void prepareHand(bool picture);
 
     engine::Handle<TutorialHand> m_Hand;
     engine::Handle<engine::Node> m_FirstPoint;
