@@ -51,7 +51,24 @@ void AssetDatabase::SetRoot(std::filesystem::path dir) {
     m_root = std::move(dir);
 }
 
+namespace {
+// Most paths in content are already in their one spelling; they are taken as they are.
+bool alreadyNormal(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    std::size_t segment = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] == '\\') return false;
+        if (i < path.size() && path[i] != '/') continue;
+        std::string_view part = path.substr(segment, i - segment);
+        if (part.empty() || part == ".") return false;
+        segment = i + 1;
+    }
+    return true;
+}
+}  // namespace
+
 std::string AssetDatabase::Normalize(std::string_view path) {
+    if (alreadyNormal(path)) return std::string(path);
     // One spelling per file, so that identity follows the file: no empty or "." segments.
     std::string out;
     std::size_t start = 0;

@@ -116,4 +116,16 @@ TEST_F(AssetDatabaseTest, NewRootForgetsLoadedAssets) {
     EXPECT_EQ(Assets::Load<Config>("config/Fast.json"), nullptr);
 }
 
+// One spelling per file: every way of writing a path gives the same one.
+TEST(AssetPathTest, PathsAreNormalisedToOneSpelling) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a/b.json", "a/b.json"},          {"./a//b\\c/./d.json", "a/b/c/d.json"}, {"/a/b/", "a/b"},
+        {".", ""},                          {"", ""},                               {"./", ""},
+        {"a/.", "a"},                       {"a/.hidden/b", "a/.hidden/b"},         {".a", ".a"},
+        {"a./b", "a./b"},                   {"a/../b", "a/../b"},                   {"a\\b", "a/b"},
+        {"//a", "a"},                       {"a/./b", "a/b"},                       {"./a", "a"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(AssetDatabase::Normalize(in), out) << in;
+}
+
 }  // namespace
