@@ -322,23 +322,17 @@ struct GlRenderer::Impl {
         return p;
     }
 
-    GLuint quadProgram() {
-        if (quad.built) return quad.id;
-        quad.built = true;
-        quad.id = build(shaders::kQuadVert, shaders::kQuadFrag);
-        quadViewProj = glGetUniformLocation(quad.id, "uViewProj");
-        quadTex = glGetUniformLocation(quad.id, "uTex");
-        return quad.id;
+    // The quad and UI programs: a picture and one other uniform (the view-projection, the screen).
+    GLuint texturedProgram(Program& p, const char* vs, GLint& other, const char* otherName, GLint& tex) {
+        if (p.built) return p.id;
+        p.built = true;
+        p.id = build(vs, shaders::kQuadFrag);
+        other = glGetUniformLocation(p.id, otherName);
+        tex = glGetUniformLocation(p.id, "uTex");
+        return p.id;
     }
-
-    GLuint uiProgram() {
-        if (ui.built) return ui.id;
-        ui.built = true;
-        ui.id = build(shaders::kUiVert, shaders::kQuadFrag);
-        uiScreen = glGetUniformLocation(ui.id, "uScreen");
-        uiTex = glGetUniformLocation(ui.id, "uTex");
-        return ui.id;
-    }
+    GLuint quadProgram() { return texturedProgram(quad, shaders::kQuadVert, quadViewProj, "uViewProj", quadTex); }
+    GLuint uiProgram() { return texturedProgram(ui, shaders::kUiVert, uiScreen, "uScreen", uiTex); }
 
     GLuint textureOf(const Texture* t) {
         if (!t || t->GetBitmap().Empty()) return white;
