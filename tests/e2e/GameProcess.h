@@ -39,9 +39,10 @@ public:
     std::string Stdout() const;
     std::string Stderr() const;
 
-    // Starts, waits (killing it after `timeoutSeconds`) and returns the run.
+    // Starts, waits (killing it after `timeoutSeconds`) and returns the run. The limit is generous:
+    // a windowed run on a software GPU of a loaded two-core machine takes minutes, not seconds.
     static GameRun Run(const std::vector<std::string>& args, const std::string& outputDir, const Environment& env = {},
-                       double timeoutSeconds = 60.0);
+                       double timeoutSeconds = 240.0);
 
 private:
     bool poll(int& status);
