@@ -1,13 +1,10 @@
 #include "engine/content/ParsedJsonCache.h"
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "engine/content/JsonText.h"
+#include "engine/core/ByteReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/WholeFile.h"
 
@@ -16,44 +13,6 @@ namespace engine {
 namespace {
 
 constexpr char k_Magic[4] = {'T', 'T', 'P', 'J'};
-
-void putBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    out.insert(out.end(), p, p + size);
-}
-template <class T>
-void put(std::vector<std::uint8_t>& out, T value) {
-    std::uint8_t bytes[sizeof(T)];
-    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xffu);
-    putBytes(out, bytes, sizeof(T));
-}
-
-// Reads little-endian fields from the file image, refusing to run past its end.
-class Reader {
-public:
-    Reader(const std::vector<std::uint8_t>& bytes, std::size_t end) : m_bytes(bytes), m_end(end) {}
-    template <class T>
-    bool get(T& value) {
-        if (m_end - m_at < sizeof(T)) return false;
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<std::uint64_t>(m_bytes[m_at + i]) << (8 * i);
-        value = static_cast<T>(v);
-        m_at += sizeof(T);
-        return true;
-    }
-    bool skip(std::size_t size, std::size_t& at) {
-        if (m_end - m_at < size) return false;
-        at = m_at;
-        m_at += size;
-        return true;
-    }
-    bool AtEnd() const { return m_at == m_end; }
-
-private:
-    const std::vector<std::uint8_t>& m_bytes;
-    std::size_t m_end;
-    std::size_t m_at = 0;
-};
 
 }  // namespace
 
@@ -104,23 +63,23 @@ void ParsedJsonCache::read() {
     if (m_fileBytes.size() < sizeof k_Magic + 4 + 8 + 8 || std::memcmp(m_fileBytes.data(), k_Magic, sizeof k_Magic) != 0)
         return dropAll("not a content cache");
     const std::size_t body = m_fileBytes.size() - 8;
-    Reader checksum(m_fileBytes, m_fileBytes.size());
+    ByteReader checksum(m_fileBytes, m_fileBytes.size());
     std::size_t at = 0;
     std::uint64_t stored = 0;
-    if (!checksum.skip(body, at) || !checksum.get(stored) || stored != Hash(m_fileBytes.data(), body))
+    if (!checksum.Skip(body, at) || !checksum.Get(stored) || stored != Hash(m_fileBytes.data(), body))
         return dropAll("its checksum does not match: damaged or cut short");
-    Reader r(m_fileBytes, body);
+    ByteReader r(m_fileBytes, body);
     std::uint32_t version = 0;
     std::uint64_t count = 0;
-    r.skip(sizeof k_Magic, at);
-    if (!r.get(version) || version != k_Version) return dropAll("made by another build");
-    if (!r.get(count)) return dropAll("cut short");
+    r.Skip(sizeof k_Magic, at);
+    if (!r.Get(version) || version != k_Version) return dropAll("made by another build");
+    if (!r.Get(count)) return dropAll("cut short");
     for (std::uint64_t n = 0; n < count; ++n) {
         std::uint32_t pathLength = 0, cborLength = 0;
         std::size_t pathAt = 0;
         Entry e;
-        if (!r.get(pathLength) || !r.skip(pathLength, pathAt) || !r.get(e.hash) || !r.get(e.size) || !r.get(cborLength) ||
-            !r.skip(cborLength, e.offset))
+        if (!r.Get(pathLength) || !r.Skip(pathLength, pathAt) || !r.Get(e.hash) || !r.Get(e.size) || !r.Get(cborLength) ||
+            !r.Skip(cborLength, e.offset))
             return dropAll("an entry runs past the end");
         e.length = cborLength;
         m_entries.insert_or_assign(std::string(reinterpret_cast<const char*>(m_fileBytes.data() + pathAt), pathLength), std::move(e));
@@ -167,9 +126,9 @@ void ParsedJsonCache::Save(const std::filesystem::path& contentRoot) {
     if (!m_dirty) return;
     std::vector<std::uint8_t> out(std::begin(k_Magic), std::end(k_Magic));
     out.reserve(m_fileBytes.size() + 4096);
-    put<std::uint32_t>(out, k_Version);
+    ByteReader::Put<std::uint32_t>(out, k_Version);
     const std::size_t countAt = out.size();
-    put<std::uint64_t>(out, 0);
+    ByteReader::Put<std::uint64_t>(out, 0);
     std::uint64_t count = 0;
     std::error_code ec;
     for (auto& [path, e] : m_entries) {
@@ -184,32 +143,19 @@ void ParsedJsonCache::Save(const std::filesystem::path& contentRoot) {
         }
         const std::uint8_t* cbor = e.fresh.empty() ? m_fileBytes.data() + e.offset : e.fresh.data();
         const std::size_t length = e.fresh.empty() ? e.length : e.fresh.size();
-        put<std::uint32_t>(out, static_cast<std::uint32_t>(path.size()));
-        putBytes(out, path.data(), path.size());
-        put<std::uint64_t>(out, e.hash);
-        put<std::uint64_t>(out, e.size);
-        put<std::uint32_t>(out, static_cast<std::uint32_t>(length));
-        putBytes(out, cbor, length);
+        ByteReader::Put<std::uint32_t>(out, static_cast<std::uint32_t>(path.size()));
+        ByteReader::PutBytes(out, path.data(), path.size());
+        ByteReader::Put<std::uint64_t>(out, e.hash);
+        ByteReader::Put<std::uint64_t>(out, e.size);
+        ByteReader::Put<std::uint32_t>(out, static_cast<std::uint32_t>(length));
+        ByteReader::PutBytes(out, cbor, length);
         ++count;
     }
     for (std::size_t i = 0; i < 8; ++i) out[countAt + i] = static_cast<std::uint8_t>((count >> (8 * i)) & 0xffu);
-    put<std::uint64_t>(out, Hash(out.data(), out.size()));
+    ByteReader::Put<std::uint64_t>(out, Hash(out.data(), out.size()));
 
-    // Written beside the cache and renamed over it: a reader sees the old file or the new one whole.
-    std::filesystem::path temporary = m_file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file || !file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
-            Log::Warning("Content cache {0} could not be written; the next start reads the JSON files again", m_file.string());
-            std::filesystem::remove(temporary, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, m_file, ec);
-    if (ec) {
+    if (!WholeFile::Replace(m_file, out, ec)) {
         Log::Warning("Content cache {0} could not be written ({1}); the next start reads the JSON files again", m_file.string(), ec.message());
-        std::filesystem::remove(temporary, ec);
         return;
     }
     m_dirty = false;

@@ -1,6 +1,7 @@
 #include "engine/core/WholeFile.h"
 
 #include <cerrno>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,5 +40,24 @@ bool readInto(const std::filesystem::path& file, Buffer& out) {
 bool WholeFile::Read(const std::filesystem::path& file, std::string& out) { return readInto(file, out); }
 
 bool WholeFile::Read(const std::filesystem::path& file, std::vector<std::uint8_t>& out) { return readInto(file, out); }
+
+bool WholeFile::Replace(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::error_code& error) {
+    error.clear();
+    // The process id keeps two games sharing a data folder from writing into one copy.
+    std::filesystem::path temporary = file;
+    temporary += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+            error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error) std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace engine

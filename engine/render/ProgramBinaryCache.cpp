@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "engine/content/ParsedJsonCache.h"
+#include "engine/core/ByteReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace engine {
 
@@ -15,37 +16,6 @@ namespace {
 constexpr char k_Magic[8] = {'T', 'T', 'P', 'R', 'O', 'G', 'S', '\n'};
 // Far above any real program (a few hundred kilobytes at most); a larger length is damage.
 constexpr std::uint64_t k_MaxBinary = 64ull << 20;
-
-template <class T>
-void put(std::vector<std::uint8_t>& out, T v) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-    out.insert(out.end(), p, p + sizeof v);
-}
-
-// Reads fixed-size values and byte runs from [0, end) of a buffer; false once past the end.
-class Reader {
-public:
-    Reader(const std::vector<std::uint8_t>& bytes, std::size_t end) : m_bytes(bytes), m_end(end) {}
-    template <class T>
-    bool get(T& v) {
-        if (m_end - m_at < sizeof v) return false;
-        std::memcpy(&v, m_bytes.data() + m_at, sizeof v);
-        m_at += sizeof v;
-        return true;
-    }
-    bool take(std::uint64_t size, const std::uint8_t*& at) {
-        if (m_end - m_at < size) return false;
-        at = m_bytes.data() + m_at;
-        m_at += static_cast<std::size_t>(size);
-        return true;
-    }
-    bool AtEnd() const { return m_at == m_end; }
-
-private:
-    const std::vector<std::uint8_t>& m_bytes;
-    std::size_t m_end;
-    std::size_t m_at = 0;
-};
 
 }  // namespace
 
@@ -74,32 +44,34 @@ void ProgramBinaryCache::dropAll(const std::string& why) {
 }
 
 void ProgramBinaryCache::read() {
-    std::ifstream in(m_file, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
     // No cache yet (a first run, or a fresh data folder): nothing to say.
-    if (!in) return;
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!WholeFile::Read(m_file, bytes)) return;
     if (bytes.size() < sizeof k_Magic + 4 + 8 || std::memcmp(bytes.data(), k_Magic, sizeof k_Magic) != 0)
         return dropAll("not a shader cache");
     const std::size_t body = bytes.size() - 8;
     std::uint64_t stored = 0;
-    std::memcpy(&stored, bytes.data() + body, sizeof stored);
+    ByteReader tail(bytes, bytes.size());
+    std::size_t at = 0;
+    tail.Skip(body, at);
+    tail.Get(stored);
     if (stored != ParsedJsonCache::Hash(bytes.data(), body)) return dropAll("its checksum does not match: damaged or cut short");
-    Reader r(bytes, body);
+    ByteReader r(bytes, body);
     const std::uint8_t* skipped = nullptr;
     std::uint32_t version = 0;
     std::uint64_t driverLength = 0, count = 0;
-    r.take(sizeof k_Magic, skipped);
-    if (!r.get(version) || version != k_Version) return dropAll("made by another build");
+    r.Take(sizeof k_Magic, skipped);
+    if (!r.Get(version) || version != k_Version) return dropAll("made by another build");
     const std::uint8_t* driver = nullptr;
-    if (!r.get(driverLength) || !r.take(driverLength, driver)) return dropAll("cut short");
+    if (!r.Get(driverLength) || !r.Take(driverLength, driver)) return dropAll("cut short");
     if (std::string_view(reinterpret_cast<const char*>(driver), driverLength) != m_driver)
         return dropAll("made for another graphics driver");
-    if (!r.get(count)) return dropAll("cut short");
+    if (!r.Get(count)) return dropAll("cut short");
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t key = 0, length = 0;
         Binary b;
         const std::uint8_t* data = nullptr;
-        if (!r.get(key) || !r.get(b.format) || !r.get(length) || length > k_MaxBinary || !r.take(length, data))
+        if (!r.Get(key) || !r.Get(b.format) || !r.Get(length) || length > k_MaxBinary || !r.Take(length, data))
             return dropAll("cut short");
         b.bytes.assign(data, data + length);
         m_entries[key] = std::move(b);
@@ -134,29 +106,20 @@ std::vector<std::uint64_t> ProgramBinaryCache::Keys() const {
 bool ProgramBinaryCache::Save() {
     if (!m_dirty) return true;
     std::vector<std::uint8_t> out(k_Magic, k_Magic + sizeof k_Magic);
-    put<std::uint32_t>(out, k_Version);
-    put<std::uint64_t>(out, m_driver.size());
+    ByteReader::Put<std::uint32_t>(out, k_Version);
+    ByteReader::Put<std::uint64_t>(out, m_driver.size());
     out.insert(out.end(), m_driver.begin(), m_driver.end());
-    put<std::uint64_t>(out, m_entries.size());
+    ByteReader::Put<std::uint64_t>(out, m_entries.size());
     for (std::uint64_t key : Keys()) {
         const Binary& b = m_entries.at(key);
-        put<std::uint64_t>(out, key);
-        put<std::uint32_t>(out, b.format);
-        put<std::uint64_t>(out, b.bytes.size());
+        ByteReader::Put<std::uint64_t>(out, key);
+        ByteReader::Put<std::uint32_t>(out, b.format);
+        ByteReader::Put<std::uint64_t>(out, b.bytes.size());
         out.insert(out.end(), b.bytes.begin(), b.bytes.end());
     }
-    put<std::uint64_t>(out, ParsedJsonCache::Hash(out.data(), out.size()));
-    std::filesystem::path temp = m_file;
-    temp += ".new";
+    ByteReader::Put<std::uint64_t>(out, ParsedJsonCache::Hash(out.data(), out.size()));
     std::error_code ec;
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        if (!f) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(temp, m_file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    if (!WholeFile::Replace(m_file, out, ec)) {
         Log::Warning("Shader cache {0} could not be written; the shaders will be compiled again next time", m_file.string());
         // Not retried every frame: the next change tries again.
         m_dirty = false;

@@ -50,4 +50,29 @@ TEST(WholeFileTest, MissingFilesAndFoldersAreNotRead) {
     std::filesystem::remove_all(scratch("").parent_path());
 }
 
+// A replaced file holds the new bytes whole; a replace that cannot write (its folder is gone, or
+// the target is a folder) keeps what was there and leaves no copy beside it.
+TEST(WholeFileTest, ReplaceWritesWholeOrKeepsTheOldFile) {
+    const std::vector<std::uint8_t> next{9, 8, 7, 0, 6};
+    auto file = scratch("cache.bin");
+    std::ofstream(file, std::ios::binary) << "old";
+    std::error_code error;
+    ASSERT_TRUE(WholeFile::Replace(file, next, error)) << error.message();
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(WholeFile::Read(file, back));
+    EXPECT_EQ(back, next);
+
+    auto folder = scratch("a-folder");
+    std::filesystem::create_directories(folder / "inside");
+    EXPECT_FALSE(WholeFile::Replace(folder, next, error));
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+    EXPECT_FALSE(WholeFile::Replace(scratch("gone") / "cache.bin", next, error));
+    EXPECT_TRUE(error);
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch("").parent_path())) entries += entry.exists() ? 1 : 0;
+    EXPECT_EQ(entries, 2u) << "a temporary copy was left behind";
+    std::filesystem::remove_all(scratch("").parent_path());
+}
+
 }  // namespace
